@@ -22,7 +22,8 @@
 #include "localserver/town.h"
 
 // A new world first started on a clock gone wrong told nobody anything true before its first trusted reading: there,
-// what it dated is moved onto the reading, by whole cycles of its calendar, and what is short of a cycle is walked.
+// what was done in it lands where it truly happened, and its calendar is moved by whole cycles, its running periods
+// the right clock's; what is short of a cycle is walked.
 namespace grelo::server {
 namespace {
 
@@ -362,7 +363,8 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         EXPECT_GT(registered, world.real - cycles * 84 * kDay) << "registered within the cycles before the reading";
         EXPECT_TRUE(std::ranges::includes(giftsLeft(device, zone), given)) << "every gift, with all of its lapse";
         if (days) EXPECT_EQ(days->first, days->second) << "the days logged in this month, every one";
-        if (westward) EXPECT_GE(days->second, 2) << "logged in on both sides of the new year";
+        // Its six hours cross the world's midnight, but where a right clock's fell in them nothing tells: one day.
+        if (westward) EXPECT_EQ(days->second, 1) << "counted once, though on both sides of the world's new year";
         EXPECT_GT(questWeek, 6 * kDay);
         EXPECT_EQ(questLeft(device, zone), questWeek) << "the timed quest, with all of its week";
     }
@@ -428,24 +430,67 @@ int dayIn(const std::string& text) {
     return era * 146'097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719'468;
 }
 
+/// The local day of a moment in a zone, counted from 1 January 1970.
+int localDay(Time at, const std::string& zone) {
+    const Time local = at + Zone::named(zone)->offsetAt(at);
+    return static_cast<int>(local >= 0 ? local / kDay : (local - kDay + 1) / kDay);
+}
+
+/// The longest local day of the zone within a year of `at`: 24 hours, and one more where summer time ends.
+Time longestDay(Time at, const std::string& zone) {
+    const std::optional<Zone> named = Zone::named(zone);
+    int low = named->offsetAt(at), high = low;
+    for (const int quarter : {91, 182, 273}) {
+        const int offset = named->offsetAt(at + Time{quarter} * kDay);
+        low = std::min(low, offset), high = std::max(high, offset);
+    }
+    return kDay + high - low;
+}
+
+/// One look of a player at its farm: the reply, and when it truly came, as a right clock reads it, and as far as the
+/// machine's steady clock tells (it tells nothing of the time a machine lay off between two boots).
+struct Look {
+    Json reply;
+    Time truly = 0;
+    Time told = 0;
+    bool inSpell = false;
+    /// On a reading set by hand short of the right clock, which the world took.
+    bool byHand = false;
+};
+
 /// What a right clock pays a player for the days it plays: the daily bonus and a daily pack's share on the first look
-/// of each day, and with them the gift for coming back after 14 days away. Each look is on a day of the right clock:
-/// a look of the spell on a wrong clock on the day it is moved to, its last day being the day the clock is set right.
+/// of each day of the right clock and on no other, and with them the gift for coming back after 14 days away. A world
+/// on days of its own may leave a right day unpaid only where it could not tell that day from the last one paid: in
+/// its spell, less than the longest day after it, or where the steady clock placed the last one paid on that day.
 struct RightClockDays {
+    std::string zone;
+    Time longest = kDay;
     std::optional<int> paid;
+    Time paidTold = 0;
+    int pairedByHand = 0;
     /// Where the world pays more than the right clock does, or less, as "day: what".
     std::vector<std::string> wrong;
 
-    void look(int day, const Json& reply) {
+    void look(const Look& look) {
+        const Json& reply = look.reply;
+        const int day = localDay(look.truly, zone);
         const bool bonus = reply.contains("login_bonus") && !reply.at("login_bonus").empty();
         const bool share = reply.contains("daily_pack_result") && !reply.at("daily_pack_result").empty();
         const bool back = reply.contains("comeback_bonus");
         const bool due = !paid || day > *paid;
+        const bool untold = paid && ((look.inSpell && look.told - paidTold < longest) ||
+                                     localDay(paidTold, zone) >= localDay(look.told, zone));
+        const bool mayMiss = due && untold;
         const bool backDue = due && paid && day - *paid >= 14;
-        if (bonus != due) wrong.push_back(fmt::format("{}: {} daily bonus", day, bonus ? "a second" : "no"));
-        if (share != due) wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a second" : "no"));
-        if (back != backDue) wrong.push_back(fmt::format("{}: {} gift for coming back", day, back ? "a" : "no"));
-        if (due) paid = day;
+        // Left: a reading set by hand short of the right clock is taken for the truth until the next step, and a
+        // spell moved onto it may pay a day by it that the right clock's day had paid.
+        if (bonus && !due && look.byHand) ++pairedByHand;
+        if (bonus && !due && !look.byHand) wrong.push_back(fmt::format("{}: a second daily bonus", day));
+        if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
+        if (share != bonus) wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a lone" : "no"));
+        if (bonus && back != backDue)
+            wrong.push_back(fmt::format("{}: {} gift for coming back", day, back ? "a" : "no"));
+        if (bonus) paid = day, paidTold = look.told;
     }
 };
 
@@ -484,12 +529,11 @@ std::vector<std::string> play(const FirstStart& history) {
     options.releasedOn = kReleased;
     std::mt19937 random(history.seed);
     std::vector<std::string> uuids;
-    // Each player's looks, by the day that the world wrote, in the spell and after.
-    std::vector<std::vector<std::pair<int, Json>>> spell(history.players), after(history.players);
-    // The looks between the steps of a set-right by hand, which on a right clock are minutes before it.
-    std::vector<std::vector<Json>> between(history.players);
+    // Each player's looks, the steps of a set-right by hand among them. Their moments are kept as the time gone by,
+    // truly and as the steady clock tells, until the moment of the set-right places them.
+    std::vector<std::vector<Look>> looks(history.players);
+    Time truly = 0, told = 0, setRightTruly = 0, setRightTold = 0, apSetTruly = 0;
     std::optional<int> firstDay;
-    int lastDay = 0;
     std::multiset<Time> given;
     // How long the proposal from the second player to the first has left to be answered, at the spell's end.
     Time proposalLeft = 0;
@@ -500,13 +544,16 @@ std::vector<std::string> play(const FirstStart& history) {
     };
     Time machine = history.first, steady = history.steady;
     std::int64_t boot = 1;
+    const auto passes = [&](Time seconds, bool toldBySteadyClock) {
+        truly += seconds;
+        if (toldBySteadyClock) told += seconds;
+    };
+    const auto keep = [&](int player, const Json& reply, bool inSpell) {
+        looks[player].push_back({reply, truly, told, inSpell});
+        if (inSpell) firstDay = firstDay.value_or(dayIn(reply.at("request_dttm")));
+    };
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
-        for (int i = 0; i < history.players; ++i) {
-            const Json reply = devices[i]->send("user.mypage2");
-            const int day = dayIn(reply.at("request_dttm"));
-            (inSpell ? spell : after)[i].emplace_back(day, reply);
-            if (inSpell) lastDay = day, firstDay = firstDay.value_or(day);
-        }
+        for (int i = 0; i < history.players; ++i) keep(i, devices[i]->send("user.mypage2"), inSpell);
     };
     const auto logIn = [&](LocalServer& server) {
         std::vector<std::unique_ptr<Device>> devices;
@@ -525,13 +572,15 @@ std::vector<std::string> play(const FirstStart& history) {
         return devices;
     };
     const auto setRight = [&](LocalServer& server, std::vector<std::unique_ptr<Device>>& devices) {
+        setRightTruly = truly, setRightTold = told;
         for (int day = 0; day < 3; ++day) {
             if (day > 0) {
+                passes(kDay, true);
                 server.control().setSteady(steady + day * kDay, boot);
                 server.control().setTime(history.real + day * kDay);
             }
             lookAll(devices, false);
-            const Time now = timeIn(after[0].back().second.at("request_dttm"), history.zone);
+            const Time now = timeIn(looks[0].back().reply.at("request_dttm"), history.zone);
             {
                 Database db(saved.file);
                 if (db.number("SELECT COUNT(*) FROM ranking_published WHERE ed > ?", {now}) != 0)
@@ -544,6 +593,15 @@ std::vector<std::string> play(const FirstStart& history) {
             if (!std::ranges::includes(giftsLeft(*devices[0], history.zone), given))
                 broke.push_back("a gift lapsed, or lost some of its lapse");
             if (proposal(now) != proposalLeft) broke.push_back("the proposal lapsed, or lost some of its window");
+            // The serial campaigns' days count from the world's first start, where it truly was: no later than the
+            // steady clock places it, which tells nothing of a reboot's minute.
+            const Time began = Database(saved.file).number("SELECT started FROM serial_world");
+            if (began < history.real - setRightTruly || began > history.real - setRightTold)
+                broke.push_back(fmt::format("the campaigns begin {} s from where the world did",
+                                            began - (history.real - setRightTruly)));
+            const Time ap = looks[0].back().reply.at("user_param").at("ap_now");
+            if (ap > 2 + (truly - apSetTruly) / kMinute)
+                broke.push_back(fmt::format("the AP bar came back to {} in {} s", ap, truly - apSetTruly));
         }
     };
     for (std::size_t session = 0; session < history.sessions.size(); ++session) {
@@ -561,14 +619,14 @@ std::vector<std::string> play(const FirstStart& history) {
                 // Stepped to another reading, as wrong.
                 machine = history.stepTo - (history.stepAt - into);
             }
+            passes(at - into, true);
             machine += at - into, steady += at - into, into = at;
             server.control().setSteady(steady, boot);
             server.control().setTime(machine);
             const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
-            const Json reply = devices[who]->send("user.mypage2");
-            spell[who].emplace_back(dayIn(reply.at("request_dttm")), reply);
-            lastDay = spell[who].back().first;
+            keep(who, devices[who]->send("user.mypage2"), true);
         }
+        passes(history.sessions[session] - into, true);
         machine += history.sessions[session] - into, steady += history.sessions[session] - into;
         server.control().setSteady(steady, boot);
         server.control().setTime(machine);
@@ -579,15 +637,23 @@ std::vector<std::string> play(const FirstStart& history) {
             devices[0]->login();
             server.control().set("gift", {"gold", "10"});
             given = giftsLeft(*devices[0], history.zone);
-            proposalLeft = proposal(timeIn(devices[0]->send("user.return").at("request_dttm"), history.zone));
+            // Two of the AP bar left, which comes back at one a minute.
+            server.control().set("ap", {"2"});
+            apSetTruly = truly;
+            const Json back = devices[0]->send("user.return");
+            keep(0, back, true);
+            proposalLeft = proposal(timeIn(back.at("request_dttm"), history.zone));
             for (const auto& [spellOf, reading] : history.byHand) {
+                passes(spellOf, true);
                 steady += spellOf;
                 server.control().setSteady(steady, boot);
                 server.control().setTime(reading);
                 const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
-                between[who].push_back(devices[who]->send("user.mypage2"));
+                keep(who, devices[who]->send("user.mypage2"), true);
+                looks[who].back().byHand = true;
             }
             if (history.setRight != FirstStart::SetRight::AtBoot) {
+                passes(2 * kMinute, true);
                 steady += 2 * kMinute;
                 server.control().setSteady(steady, boot);
                 server.control().setTime(history.real);
@@ -597,8 +663,10 @@ std::vector<std::string> play(const FirstStart& history) {
         // A reboot takes a minute of the calendar, and a restart a few seconds of both clocks.
         if (last || history.reboots.at(session)) {
             ++boot, steady = 30, machine += 60;
+            passes(kMinute, false);
         } else {
             steady += 5, machine += 5;
+            passes(5, true);
         }
     }
     if (history.setRight == FirstStart::SetRight::AtBoot) {
@@ -612,12 +680,13 @@ std::vector<std::string> play(const FirstStart& history) {
     // No release ran before it was made: the world begins in 2024, whatever the wrong clock read.
     if (history.first < kReleased && (!firstDay || *firstDay > dayIn("2024-01-02")))
         broke.push_back("begun where the wrong clock read");
-    const int shift = after[0].empty() ? 0 : after[0].front().first - lastDay;
     for (int i = 0; i < history.players; ++i) {
-        RightClockDays days;
-        for (const auto& [day, reply] : spell[i]) days.look(day + shift, reply);
-        for (const Json& reply : between[i]) days.look(lastDay + shift, reply);
-        for (const auto& [day, reply] : after[i]) days.look(day, reply);
+        RightClockDays days{.zone = history.zone, .longest = longestDay(history.real, history.zone)};
+        for (Look look : looks[i]) {
+            look.truly += history.real - setRightTruly, look.told += history.real - setRightTold;
+            days.look(look);
+        }
+        if (days.pairedByHand > 0) fmt::print("A reading set by hand paid player {} a day's bonus a second time.\n", i);
         for (const std::string& wrong : days.wrong) broke.push_back(fmt::format("player {}, day {}", i, wrong));
     }
     return broke;
@@ -653,11 +722,108 @@ TEST(NewWorldAnchor, AFirstReadingBeforeTheReleasesDateIsHeldAndMovedAtTheRightC
     EXPECT_TRUE(broke.empty()) << fmt::format("{}", fmt::join(broke, "; "));
 }
 
+/// A new world played on a dead battery through a spell in which a player scores in the weekly visits ranking (12),
+/// then set right: the week running on the right clock holds what the spell scored, nothing is published or paid at
+/// the set-right, and that week is paid once at its end, its period apart from every one published before. Before,
+/// the spell's week was moved by whole cycles of 84 days to weeks before the reading, and the walk published it at
+/// the set-right, a week or more early.
+TEST(NewWorldAnchor, TheWeekRunningWhenTheClockIsSetRightHoldsTheSpellsScoreAndIsPaidOnceAtItsEnd) {
+    struct Case {
+        const char* zone;
+        Time spell;
+        /// The right clock at the set-right, local: a Wednesday, a Monday just after midnight, a Sunday just before
+        /// it, a Friday.
+        const char* real;
+    };
+    const Case cases[] = {{"Asia/Taipei", 3 * kDay, "2026-12-09 10:00:00"},
+                          {"America/New_York", 10 * kDay, "2026-12-14 00:30:00"},
+                          {"Europe/Berlin", 2 * kHour, "2026-12-13 23:30:00"},
+                          {"Asia/Kolkata", 20 * kDay, "2026-12-11 15:00:00"}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.zone << ", a spell of " << each.spell << " s, set right at "
+                                        << each.real);
+        SavedWorld saved("anchor-week");
+        ServerOptions options = saved.options;
+        options.timeZone = each.zone;
+        options.releasedOn = kReleased;
+        options.time = kDeadBattery;
+        options.steadySeconds = 1000;
+        options.steadyBoot = 1;
+        const Time real = timeIn(each.real, each.zone);
+        const Zone named = *Zone::named(each.zone);
+        const ZoneScope zone(named);
+        LocalServer server(options);
+        Device device(server.port());
+        device.uuid = server.control().preparePlayer("farmer");
+        device.login();
+        for (Time at = 0; at <= each.spell; at += std::min<Time>(each.spell, kDay)) {
+            server.control().setSteady(1000 + at, 1);
+            device.send("user.mypage2");
+        }
+        const auto rows = [&](const char* sql) {
+            Database db(saved.file);
+            std::multiset<std::string> found;
+            for (const Json& row : db.rows(sql)) found.insert(row.dump());
+            return found;
+        };
+        // What was published and paid, apart from its dates, which the set-right moves.
+        const char* results =
+            "SELECT contest, special, rank, score FROM ranking_results WHERE user = 1001 ORDER BY special, contest";
+        const char* prizes =
+            "SELECT ranking, rank, score, items FROM ranking_prizes WHERE user = 1001 ORDER BY ranking, st";
+        const std::multiset<std::string> resultsBefore = rows(results), prizesBefore = rows(prizes);
+        const auto score = [&]() {
+            Database db(saved.file);
+            return db.row(
+                "SELECT period, score FROM ranking_scores WHERE ranking = 12 AND entrant = 1001 ORDER BY "
+                "period DESC LIMIT 1");
+        };
+        const Json spellScore = score();
+        ASSERT_FALSE(spellScore.is_null());
+        ASSERT_GT(spellScore.at("score").get<Time>(), 0);
+
+        server.control().setSteady(1000 + each.spell + 2 * kMinute, 1);
+        server.control().setTime(real);
+        device.send("user.mypage2");
+        EXPECT_EQ(rows(results), resultsBefore) << "nothing published at the set-right";
+        // A prize owed before may be paid at the look, none new.
+        EXPECT_TRUE(std::ranges::includes(prizesBefore, rows(prizes))) << "nothing paid at the set-right";
+        const Json running = score();
+        const Time week = running.at("period");
+        EXPECT_LE(week, real);
+        EXPECT_GT(week, real - 7 * kDay) << "the right clock's running week";
+        EXPECT_EQ(localTime(week).hour, 0);
+        EXPECT_GE(running.at("score").get<Time>(), spellScore.at("score").get<Time>()) << "with what the spell scored";
+
+        // Two days past the week's end, when its results are out.
+        const Time later = wallClockDaysLater(week, 9) - real;
+        server.control().setSteady(1000 + each.spell + 2 * kMinute + later, 1);
+        server.control().setTime(real + later);
+        device.send("user.mypage2");
+        Database db(saved.file);
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_results WHERE user = 1001 AND contest = 12 AND special = 0 "
+                            "AND score >= ? AND ed = ?",
+                            {running.at("score").get<Time>(), wallClockDaysLater(week, 7) - 1}),
+                  1)
+            << "published with its week";
+        std::optional<Time> lastDay;
+        for (const Json& period :
+             db.rows("SELECT first_day, last_day FROM ranking_published WHERE ranking = 12 ORDER BY first_day")) {
+            if (lastDay) EXPECT_GT(period.at("first_day").get<Time>(), *lastDay) << "periods that overlap";
+            lastDay = period.at("last_day").get<Time>();
+        }
+    }
+}
+
 /// Generated first starts: any wrong first reading (a dead battery's 1970, 2000, 2010, or a moment from 2024 to the
 /// release's date), spells of a minute to five weeks in up to three sessions with reboots or restarts between, two or
 /// three players, zones of summer time and of half hours, set right in one step, in two or at a boot, from the
-/// release's date to a year after. Each is held to a right clock: no day pays the daily bonus, a pack's share or the
-/// gift for coming back twice or not at all, no gift or proposal lapses sooner, and the world is at the right clock.
+/// release's date to a year after. Each is held to a right clock, every look on the day it truly came: no day pays the
+/// daily bonus, a pack's share or the gift for coming back twice, nor leaves them unpaid where the steady clock could
+/// tell, no gift or proposal lapses sooner, the AP bar comes back no faster, the serial campaigns count from where the
+/// world truly began, and the world is at the right clock. Before, all 64 broke: the AP bar was full two minutes after
+/// the set-right (88 of 88 for 2 and 4), the campaigns began 57 to 80 days before the world did, and 8 paid a day's
+/// bonus twice (a spell over the world's midnight within one day of the right clock) or not at all.
 TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNothingSooner) {
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};

@@ -80,6 +80,28 @@ std::vector<Run> runsOfMoments(Database& db, const std::string& table, const std
     return runs;
 }
 
+/// The local days of a column from that of `low` to that of `walked`, each to the latest day that it reached once
+/// its moments go `gap` on, and never past the day of `now`: as runs of days that go alike. What was done on a day
+/// may have truly fallen on any day it reached; on the latest, nothing is paid twice on a day and no day's bound is
+/// passed.
+std::vector<Run> runsOfPlayedDays(Database& db, const std::string& table, const std::string& column,
+                                  const std::string& also, Time low, Time walked, Time gap, Time now) {
+    std::vector<Run> runs;
+    const std::string sql = fmt::format("SELECT DISTINCT {1} AS day FROM {0} WHERE {1} BETWEEN ? AND ?{2} ORDER BY {1}",
+                                        table, column, also);
+    for (const Json& row : db.rows(sql.c_str(), {dayOf(low), dayOf(walked)})) {
+        const Time day = row.at("day");
+        const Time reached = std::min(dayOf(startOfDay(static_cast<int>(day) + 1) - 1 + gap), dayOf(now));
+        const Time step = reached - day;
+        if (!runs.empty() && runs.back().step == step)
+            runs.back().last = day;
+        else
+            runs.push_back({day, day, step});
+    }
+    std::erase_if(runs, [](const Run& run) { return run.step == 0; });
+    return runs;
+}
+
 /// Moves each run of a column by its step. A unique column's rows go through `kAside`, so that none meets another's
 /// on the way; the others go from the latest run down, so that none is met by a run moved before it.
 void moveRuns(Database& db, const std::string& table, const std::string& column, const std::string& also,
@@ -106,26 +128,32 @@ void moveRuns(Database& db, const std::string& table, const std::string& column,
 // its own, and told nobody anything true until its first trusted reading. Walking from that date to the reading would
 // hold every player for years of periods; instead, what it dated is moved onto the reading, once:
 // - only in a world that this release made and alone has run, whose rows are all dated by this release's rules;
-// - by whole cycles of every period that its calendar repeats from a fixed day, each moment as many local days on at
-//   its own wall-clock time, and its spell within one calendar month once moved, so that each period, day and month
-//   stands as it would, had the world begun that much later; what is short of a cycle is walked;
-// - what was given or asked for a spell (`Dated::Lapse`) is moved as far as the world's moment, so that the walk after
-//   lapses none of it, and nothing falls due before its time or twice, since every period moves with its results;
-// - what is counted by the days played (`Dated::PlayedDay`, `Dated::PlayedMoment`: the daily bonus, the days in a
-//   row and away, a daily pack's shares) goes from the spell's last local day to the reading's, since on a right
-//   clock they would have been one day: the day the clock is set right pays nothing twice, and the next pays;
+// - what was done in the spell (`Dated::Moment`, `Dated::PlayedMoment`) lands where it truly happened, as the steady
+//   clock tells: the spell's last moment is the reading's, so what is counted over an hour or a day (registrations
+//   from an address, free presents, a product's sales, the AP bar, the daily bonus) counts it where it fell;
+// - what was given or asked for a spell (`Dated::Lapse`) goes as far, so that nothing lapses sooner;
+// - what is counted by local days (`Dated::PlayedDay`) goes to the latest day of the right clock that the world's day
+//   reached, so no day's bound is passed and nothing is paid twice on a day;
+// - the calendar of periods goes by whole cycles of every period that it repeats from a fixed day, each moment as
+//   many local days on at its own wall-clock time, and its spell within one calendar month once moved, so that each
+//   period, day and month stands where it stood in its cycle; what is short of a cycle is walked, and the period
+//   running at the spell's end is the right clock's running one (the redaters), so that nothing of the spell is
+//   published or paid on its own, early or twice;
 // - never after the world has walked past the reading: from then on it has told the truth, and never goes back.
 void Registry::anchor(Call& call) const {
     Database& db = call.db;
     const Json pending = db.row("SELECT value FROM settings WHERE name = ?", {kWorldAnchoring});
     if (pending.is_null()) return;
-    db.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
+    const Json own = db.row("SELECT value FROM settings WHERE name = ?", {kWorldAnchoringOwn});
+    db.run("DELETE FROM settings WHERE name IN (?, ?)", {kWorldAnchoring, kWorldAnchoringOwn});
     const Json clock = db.row("SELECT value FROM settings WHERE name = ?", {kWalked});
     // Walked on since the reading (a reply read back from the file began a call that walked nothing): what the world
     // told from then on was true.
     if (clock.is_null() || clock.at("value") != pending.at("value")) return;
     const Time walked = clock.at("value");
+    // What was given for a spell keeps all it had left at the last command; what was done goes to where it fell.
     const Time gap = call.now - walked;
+    const Time offset = call.now - std::clamp(own.is_null() ? walked : own.at("value").get<Time>(), walked, call.now);
     // Only what this release dated is known to be dated by its rules; a world that another release ran walks as
     // before.
     if (gap <= 0 || !onlyThisReleaseRan(db)) return;
@@ -151,10 +179,6 @@ void Registry::anchor(Call& call) const {
         }
     }
     const auto days = static_cast<int>(by / kDay);
-    // What is counted by the days played goes from the spell's last local day to the reading's, whatever the rest
-    // moved by: on a right clock the two would have been one day.
-    const int played = dayOf(call.now) - dayOf(walked);
-    const Time playedTo = std::max(call.now, wallClockDaysLater(walked, played));
     // Less than a cycle off, or a spell that lies within one month nowhere within a few: it walks all the way, but
     // what it gave is still as far from lapsing after the walk as before it.
     if (by == 0 && gap >= cycleSeconds)
@@ -174,29 +198,32 @@ void Registry::anchor(Call& call) const {
             }
             continue;
         }
-        if (how == Dated::Moment) {
+        if (how == Dated::Calendar) {
             if (by != 0) moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, days));
             continue;
         }
-        if (how == Dated::PlayedMoment) {
-            moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, walked, played));
-            // A moment later in the reading's day than the reading is of that day all the same.
-            db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} > ? AND {1} <= ?{2}", table, column, also).c_str(),
-                   {call.now, call.now, playedTo});
+        if (how == Dated::Moment || how == Dated::PlayedMoment) {
+            // Nothing was done after the spell's last walked moment.
+            moveRuns(db, table, column, also, {{low, how == Dated::Moment ? high : walked, offset}});
             continue;
         }
         if (how == Dated::PlayedDay) {
-            if (played != 0) moveRuns(db, table, column, also, {{dayOf(low), dayOf(walked), played}});
+            moveRuns(db, table, column, also, runsOfPlayedDays(db, table, column, also, low, walked, offset, call.now));
             continue;
         }
         const Time step = how == Dated::Lapse ? gap : by / kDay / std::max(1, every);
-        if (step == 0) continue;
         const Time from = how == Dated::Day ? dayOf(low) / std::max(1, every) : low;
         const Time to = how == Dated::Day ? dayOf(high) / std::max(1, every) : high;
-        moveRuns(db, table, column, also, {{from, to, step}});
+        if (step != 0) moveRuns(db, table, column, also, {{from, to, step}});
+        // The period of days running at the spell's end is the right clock's running one, paid when that ends.
+        if (how != Dated::Day || every <= 1) continue;
+        const Time running = dayOf(wallClockDaysLater(walked, days)) / every, right = dayOf(call.now) / every;
+        if (running != right)
+            db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} = ?{2}", table, column, also).c_str(),
+                   {right, running});
     }
     const Redating redating{
-        .by = by, .from = low, .to = high, .playedDays = played, .began = began, .reading = call.now};
+        .by = by, .from = low, .to = high, .offset = offset, .began = began, .walked = walked, .reading = call.now};
     for (const Redater& redate : redaters_) redate(call, redating);
     if (by == 0) return;
     moveRuns(db, "world_starts", "world", "", runsOfMoments(db, "world_starts", "world", "", low, high, days));

@@ -74,37 +74,46 @@ enum class DueOrder { Closing, Opening, Happening };
 /// How a column dates what it holds, for the one re-dating of a new world at its first trusted reading
 /// (`Registry::anchor`).
 enum class Dated {
-    /// A moment of the world's: moved with the world's periods, by whole cycles of them.
+    /// A moment at which something was done (a registration, a present, a purchase, the AP bar's last count): moved to
+    /// where it truly happened, as the steady clock tells, so that what is counted over an hour or a day counts it
+    /// where it fell.
     Moment,
+    /// A moment of the world's calendar (a period's bounds, a contest's, a result's): moved with the world's periods,
+    /// by whole cycles of them.
+    Calendar,
     /// A moment by which something given lapses or is lost, or a spell of the player's own runs out: moved as far as
     /// the world's moment is, so that it is as far off after the anchoring as before, whatever is walked between.
     Lapse,
-    /// A local day's number (`dayOf`), or with `every`, the number of a period of so many days from day 0.
+    /// A local day's number of the calendar (`dayOf`), or with `every`, the number of a period of so many days from day
+    /// 0: moved with the periods.
     Day,
     /// The first moment of a local calendar month.
     MonthStart,
-    /// A local day's number on which a player last did or was paid what is done once a day (a daily pack's share, a
-    /// day's pay): moved so that the spell's last local day is the reading's, whatever cycle the rest moved by, as the
-    /// days played would have been counted on a right clock: nothing is paid twice on the day the clock is set right,
-    /// and none of the days after is skipped.
+    /// A local day's number on which a player did, or was paid, what is counted or paid a day (a daily pack's share, a
+    /// day's pay, the board's topics): the latest day of the right clock that the world's day reached, so nothing of
+    /// the spell is paid twice on a day, and no day's bound is passed; the spell's last day is the reading's.
     PlayedDay,
-    /// A moment read for its local day, as `PlayedDay` (the last day a player was counted in, from which the daily
-    /// bonus, the days in a row and the days away count): as many local days on at its wall-clock time, and no later
-    /// than the reading.
+    /// A moment read for its local day (the last day a player was counted in, from which the daily bonus, the days in a
+    /// row and the days away count): moved as a `Moment` is, to the moment it truly happened.
     PlayedMoment,
 };
 
-/// The one re-dating of a new world (`Registry::anchor`): the world's moments from `from` to `to` go `by` on, a whole
-/// number of days, and of every cycle that `Registry::cycles` names. A moment goes as many local days on at the same
-/// wall-clock time, so that its local day and time of day stay what they were whatever the offsets on either side.
+/// The one re-dating of a new world (`Registry::anchor`). What was done in the spell goes `offset` on, to where it
+/// truly happened: the reading less where the world's own clock stood then (`kWorldAnchoringOwn`). The world's
+/// calendar, its moments from `from` to `to`, goes `by` on, a whole number of days, and of every cycle that
+/// `Registry::cycles` names: a moment goes as many local days on at the same wall-clock time, so that its local day and
+/// time of day stay what they were whatever the offsets on either side.
 struct Redating {
     Time by = 0;
     Time from = 0;
     Time to = 0;
-    /// The local days that what is counted by the days played goes on (`Dated::PlayedDay`): from the spell's last day
-    /// to the reading's. The spell began at `began` and the reading is at `reading`.
-    int playedDays = 0;
+    /// How far the spell's moments are from where they truly happened, as the steady clock tells. Across a boot nothing
+    /// tells the time passed, so a spell of several boots is taken as nearer the reading than it was: what it gave
+    /// lapses later, and what is counted over an hour or a day counts more of it, never less.
+    Time offset = 0;
+    /// The spell began at `began` and was last walked at `walked`; the reading is at `reading`.
     Time began = 0;
+    Time walked = 0;
     Time reading = 0;
     Time moved(Time at) const {
         return at >= from && at <= to ? wallClockDaysLater(at, static_cast<int>(by / kDay)) : at;

@@ -104,7 +104,7 @@ struct ClockRecord {
     /// The walked moment, where the world keeps one.
     std::optional<Time> clock;
     bool unanchored = false;
-    std::optional<Time> anchoring;
+    std::optional<Time> anchoring, anchoringOwn;
     std::optional<Time> fromMachine, fromWorld, pace, counted, countedWorld, setBack;
     std::optional<Time> machineFrom, readLow, readHigh, lastBelow, lastRead, lastReadSteady, lastReadBoot;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
@@ -143,6 +143,7 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
     static const std::vector<std::pair<const char*, Field>> kNamed = {
         {kWorldClock, &ClockRecord::clock},
         {kWorldAnchoring, &ClockRecord::anchoring},
+        {kWorldAnchoringOwn, &ClockRecord::anchoringOwn},
         {kSlewMachine, &ClockRecord::fromMachine},
         {kSlewWorld, &ClockRecord::fromWorld},
         {kLinePace, &ClockRecord::pace},
@@ -703,15 +704,24 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     }
     const bool first = fresh || record.unanchored;
     bool setRight = false;
+    // Where the world stood on its own clock at the reading: it went at the steady clock's pace while it trusted no
+    // reading, and on a doubted line as the line ran.
+    Time own = walked;
     if (record.unanchored) {
         record.unanchored = false;
         // Nothing it told was true: what it dated is moved onto the reading rather than walked to it.
         setRight = machine > walked;
+        own = std::min(machine, bySteadyClock(record, walked, steady));
     } else {
         // A step ahead of a line the world had cause to doubt is the calendar set right again, as a dead battery's is.
         setRight = machine > walked && stepsAheadOfADoubt(record, machine, steady);
+        // It followed the doubted line, which the steady clock carries on to the reading.
+        if (setRight) own = std::clamp(*record.doubtMachine + steady.seconds - *record.doubtSteady, walked, machine);
     }
-    if (setRight) record.anchoring = walked;
+    if (setRight) {
+        record.anchoring = walked;
+        record.anchoringOwn = own;
+    }
     // A first reading in the first minutes of a boot may be a restored shutdown time that a time daemon has yet to set
     // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell. One
     // that may be a held line run on through a shutdown stays so for its boot.
@@ -793,6 +803,10 @@ bool machineMayHaveRead(Database& db, Time at) {
 bool tookReading(Database& db, Time now, Time machine) {
     return trustedReading(now, machine) &&
            db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) == 0;
+}
+
+bool onItsOwnDays(Database& db) {
+    return db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) != 0;
 }
 
 Time machineSetBack(Database& db) {

@@ -35,6 +35,9 @@ Time releasedOn(const Database& db);
 /// Kept from a new world's first trusted reading, whose walk would go from a date of the world's own (2024, or the
 /// release's date) to it, until `Registry::anchor` has moved the world onto it: the moment the world stood at then.
 inline constexpr const char* kWorldAnchoring = "world_anchoring";
+/// Beside it, where the world's own clock stood at that reading, as the steady clock tells (the walked moment where it
+/// tells nothing, across a boot): the reading less it is how far the spell's moments are from where they fell.
+inline constexpr const char* kWorldAnchoringOwn = "world_anchoring_own";
 
 /// How long a reading the world does not trust must run at the steady clock's pace before it is trusted: as a time
 /// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good. Also how long a
@@ -70,6 +73,9 @@ inline bool trustedReading(Time world, Time machine) {
 /// world's moment (`trustedReading`), unless the world is new and has taken none yet, as where its first reading was
 /// before the release's date. A receipt is dated by a reading the world took.
 bool tookReading(Database& db, Time now, Time machine);
+/// Whether the world is new and has taken no reading it trusts yet: its days are its own, and where they fall on a
+/// right clock's is not known until its first trusted reading moves them there.
+bool onItsOwnDays(Database& db);
 
 /// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
 /// every command, GET, set-up and start step takes it, so that nothing reads the machine's. It never goes back. What

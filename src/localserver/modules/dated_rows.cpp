@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/ranking_periods.h"
 #include "localserver/modules/rankings.h"
 
 // The columns in which the world dates what it holds, which a new world moves onto its first trusted reading
@@ -71,18 +72,68 @@ void moveSpentOnPeriods(Call& call, const Redating& redating) {
     }
 }
 
-/// A sweepstakes counts its rounds of so many days from a day of its own, in the catalogue.
+/// Where the spell's last moment stands once the calendar is moved.
+Time calendarsWalked(const Redating& redating) {
+    return redating.moved(redating.walked);
+}
+
+/// A sweepstakes counts its rounds of so many days from a day of its own, in the catalogue. The round running at the
+/// spell's end is the right clock's running one, so it is drawn when that ends, never at the first look.
 void moveSweepstakesRounds(Call& call, const Redating& redating) {
     // Past every round a world holds, so that no row meets another's on the way.
     constexpr std::int64_t kAside = 1'000'000'000;
     for (const Json& sweep : call.content.file("server/sweepstakes.json")) {
         const int days = sweep.at("round_days"), offset = sweep.value("offset_days", 0);
         const auto round = [&](Time at) { return (dayOf(at) + offset) / days; };
-        call.db.run(
-            "UPDATE sweep_entries SET round = round + ? WHERE sweep = ? AND round BETWEEN ? AND ?",
-            {redating.by / kDay / days + kAside, sweep.at("id").get<int>(), round(redating.from), round(redating.to)});
+        const int id = sweep.at("id").get<int>();
+        call.db.run("UPDATE sweep_entries SET round = round + ? WHERE sweep = ? AND round BETWEEN ? AND ?",
+                    {redating.by / kDay / days + kAside, id, round(redating.from), round(redating.to)});
         call.db.run("UPDATE sweep_entries SET round = round - ? WHERE sweep = ? AND round >= ?",
-                    {kAside, sweep.at("id").get<int>(), kAside / 2});
+                    {kAside, id, kAside / 2});
+        if (const int running = round(calendarsWalked(redating)), right = round(redating.reading); running != right)
+            call.db.run("UPDATE sweep_entries SET round = ? WHERE sweep = ? AND round = ?", {right, id, running});
+    }
+}
+
+/// The period of each ranking whose calendar repeats that was running at the spell's end holds what the spell
+/// scored; once the calendar is moved by whole cycles it may stand weeks before the reading, and the walk would
+/// publish and pay it at once and the weeks after too. It is the right clock's running period instead, holding what
+/// the spell scored, so it is paid when that ends, and once. Where the right clock's period has closed its days (a
+/// special ranking counting its results), the next holds them. What the spell scored may have fallen partly in the
+/// period before; it is paid with this one, later, never early or twice.
+void keepRunningPeriods(Call& call, const Redating& redating) {
+    const Time walked = calendarsWalked(redating);
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.every <= 0) continue;
+        const int first = firstDayOn(ranking, dayOf(walked));
+        // Closed before the spell ended: its results stand as the spell counted them.
+        if (walked >= startOfDay(first + daysOf(ranking))) continue;
+        const Time was = startOfDay(first);
+        const Time is = redating.reading <= ranking.end ? ranking.start : ranking.next;
+        if (was == is) continue;
+        call.db.run("UPDATE ranking_scores SET period = ? WHERE ranking = ? AND period = ?", {is, ranking.id, was});
+        call.db.run("UPDATE neighbour_visits SET period = ? WHERE ranking = ? AND period = ?", {is, ranking.id, was});
+        for (const char* side : {"player:", "couple:"}) {
+            const std::string from = fmt::format("{}ranking {} {}", side, ranking.id, was);
+            const std::string to = fmt::format("{}ranking {} {}", side, ranking.id, is);
+            call.db.run("UPDATE standings SET board = ? WHERE board = ?", {to, from});
+            call.db.run("UPDATE standing_tallies SET board = ? WHERE board = ?", {to, from});
+        }
+    }
+}
+
+/// A daily pack's share is paid in the command that counts the day (`attendance.last`): where the two fell on one day
+/// of the spell, the share's day is the day that moment truly fell on, so the next day of the right clock pays.
+void sharePacksWithTheCount(Call& call, const Redating& redating) {
+    for (const Json& row : call.db.rows("SELECT user, last FROM attendance WHERE last BETWEEN ? AND ?",
+                                        {redating.began + redating.offset, redating.reading})) {
+        const Time last = row.at("last");
+        // Where `Dated::PlayedDay` moved the count's day of the spell.
+        const int spellsDay = std::min(dayOf(startOfDay(dayOf(last - redating.offset) + 1) - 1 + redating.offset),
+                                       dayOf(redating.reading));
+        if (dayOf(last) >= spellsDay) continue;
+        call.db.run("UPDATE daily_packs SET day = ? WHERE user = ? AND day = ?",
+                    {dayOf(last), row.at("user").get<std::int64_t>(), spellsDay});
     }
 }
 
@@ -101,7 +152,7 @@ void countMonthsAgain(Call& call, const Redating& redating) {
 /// of them where the spell lies within that month so moved, as in a world begun then; else those sure to lie in it,
 /// the days in a row up to the last, so that no step of the month's calendar is paid before a right clock would.
 void countDaysInMonthAgain(Call& call, const Redating& redating) {
-    const Time first = wallClockDaysLater(redating.began, redating.playedDays);
+    const Time first = redating.began + redating.offset;
     for (const Json& row : call.db.rows("SELECT user, last, total, series FROM attendance WHERE last BETWEEN ? AND ?",
                                         {first, redating.reading})) {
         const Time last = row.at("last");
@@ -154,8 +205,12 @@ void addDatedRowsModule(Registry& registry) {
     // What is done or paid once a local day, and the days played that the daily bonus, the days in a row, the days
     // away and a daily pack's shares count from: the spell's last day is the reading's, as on a right clock.
     registry.dated("attendance", "last", Dated::PlayedMoment);
-    for (const char* table : {"daily_packs", "goods", "suggestions", "board_pay", "couple_pay"})
+    for (const char* table :
+         {"goods", "suggestions", "board_pay", "couple_pay", "wishes", "typhoon_watch", "contest_tickets",
+          "contest_yells", "visits_counted", "visits_seen", "board_tally", "board_days", "board_answered"})
         registry.dated(table, "day", Dated::PlayedDay);
+    // A pack's share is paid with the day's count, whose moment is known (`samePackDayAsCount`).
+    registry.dated("daily_packs", "day", Dated::PlayedDay);
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"users", "ap_time"},
@@ -176,6 +231,35 @@ void addDatedRowsModule(Registry& registry) {
              {"friend_requests", "sent"},
              {"blacklist", "since"},
              {"wedding_notices", "answered"},
+             {"play_history", "at"},
+             {"board_topics", "posted"},
+             {"board_replies", "posted"},
+             {"board_goods", "given"},
+             {"board_reports", "reported"},
+             {"couple_chat", "created"},
+             {"couple_stays", "stay"},
+             {"couple_history", "time"},
+             {"goods", "given"},
+             {"room_versions", "updated"},
+             {"avatar_use", "used"},
+             {"shop_purchases", "at"},
+             {"consume_log", "spent"},
+             {"gacha_logs", "drawn"},
+             {"serial_world", "started"},
+             {"serial_receipts", "dttm"},
+             {"serial_strikes", "locked_until"},
+             {"sales", "start"},
+             {"sales", "finish"},
+             {"events", "start"},
+             {"events", "finish"},
+         })
+        registry.dated(table, column);
+
+    // The world's calendar: the periods of the rankings and contests, their results and prizes, and the receipts'
+    // moments, which a month's spending and the kept order ids count by. They go by whole cycles, so each period
+    // stands where it stood in its cycle; the period running at the reading is then the right clock's
+    // (`keepRunningPeriods`).
+    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"contest_periods", "start"},
              {"contest_periods", "finish"},
              {"contest_periods", "entry_start"},
@@ -192,56 +276,28 @@ void addDatedRowsModule(Registry& registry) {
              {"ranking_prizes", "st"},
              {"ranking_prizes", "ed"},
              {"neighbour_visits", "period"},
-             {"play_history", "at"},
-             {"board_topics", "posted"},
-             {"board_replies", "posted"},
-             {"board_goods", "given"},
-             {"board_reports", "reported"},
-             {"couple_chat", "created"},
-             {"couple_stays", "stay"},
-             {"couple_history", "time"},
-             {"goods", "given"},
-             {"room_versions", "updated"},
-             {"avatar_use", "used"},
-             {"shop_purchases", "at"},
-             {"consume_log", "spent"},
-             {"gacha_logs", "drawn"},
              {"receipts", "at"},
              {"receipt_arrivals", "at"},
              {"forgotten_receipts", "since"},
-             {"serial_world", "started"},
-             {"serial_receipts", "dttm"},
-             {"serial_strikes", "locked_until"},
-             {"sales", "start"},
-             {"sales", "finish"},
-             {"events", "start"},
-             {"events", "finish"},
          })
-        registry.dated(table, column);
+        registry.dated(table, column, Dated::Calendar);
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"weather", "day"},
-             {"wishes", "day"},
-             {"typhoon_watch", "day"},
-             {"contest_tickets", "day"},
-             {"contest_yells", "day"},
              {"ranking_published", "first_day"},
              {"ranking_published", "last_day"},
-             {"visits_counted", "day"},
-             {"visits_seen", "day"},
-             {"board_tally", "day"},
-             {"board_days", "day"},
-             {"board_answered", "day"},
          })
         registry.dated(table, column, Dated::Day);
     registry.dated("monthly_spend", "month", Dated::MonthStart);
     // The moments before which no period turns and no divorce falls due, so that a command before them need not look.
-    registry.dated("settings", "value", Dated::Moment, "name IN ('rankings_due', 'divorces_due')");
+    registry.dated("settings", "value", Dated::Calendar, "name IN ('rankings_due', 'divorces_due')");
     // A player's voter rows follow the player's last login by a trigger; the neighbours' are their own.
-    registry.dated("contest_voters", "seen", Dated::Moment, "voter < 1001");
+    registry.dated("contest_voters", "seen", Dated::Calendar, "voter < 1001");
     registry.cycles(sweepstakesRounds);
     registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
+    registry.redated(keepRunningPeriods);
+    registry.redated(sharePacksWithTheCount);
     registry.redated(countMonthsAgain);
     registry.redated(countDaysInMonthAgain);
     registry.redated(moveSpentOnPeriods);

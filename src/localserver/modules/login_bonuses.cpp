@@ -1,6 +1,9 @@
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "localserver/core/registry.h"
+#include "localserver/core/world_time.h"
 #include "localserver/modules/inventory.h"
 #include "localserver/modules/users.h"
 
@@ -94,12 +97,34 @@ void countToday(Call& call, Attendance& days) {
     days.due = bitOf(kTotal) | bitOf(kSeries) | bitOf(kCalendar);
 }
 
-void payLoginBonuses(Call& call) {
+/// The longest local day around `time`: a day of 25 hours where summer time ends, 24 where the zone keeps one offset.
+Time longestDayAround(Time time) {
+    Time shortest = kDay, longest = kDay;
+    for (const int quarter : {0, 91, 182, 273}) {
+        const int day = dayOf(time) + quarter;
+        const Time length = startOfDay(day + 1) - startOfDay(day);
+        shortest = std::min(shortest, length), longest = std::max(longest, length);
+    }
+    return kDay + std::max(longest - kDay, kDay - shortest);
+}
+
+/// Whether the caller's day is one the days played have not counted yet. A world on days of its own (a dead
+/// battery's, before its first trusted reading) cannot tell where a right clock's midnight falls: its day is a new day
+/// of the right clock only once the longest of days has gone by since the last count, so that no right day is paid
+/// twice; the day on which the clock is set right counts from the moment the last count truly fell on.
+bool newDay(Call& call, Time last) {
+    if (dayOf(call.now) <= dayOf(last)) return false;
+    return !onItsOwnDays(call.db) || call.now - last >= longestDayAround(call.now);
+}
+
+/// Whether it counted a new day.
+bool payLoginBonuses(Call& call) {
     std::optional<Attendance> days = attendanceOf(call);
-    if (!days) return;
+    if (!days) return false;
+    const bool counted = newDay(call, days->last);
     // Later looks of the day change nothing, and write nothing, so that they keep no reply for a retry.
-    if (dayOf(call.now) <= dayOf(days->last) && days->due == 0) return;
-    countToday(call, *days);
+    if (!counted && days->due == 0) return false;
+    if (counted) countToday(call, *days);
     for (const int type : {kCalendar, kSeries, kTotal}) {
         if ((days->due & bitOf(type)) == 0) continue;
         const Json record = recordOf(call, type, days->step(type));
@@ -109,24 +134,32 @@ void payLoginBonuses(Call& call) {
     }
     days->due = 0;
     store(call, call.user, *days);
+    return counted;
 }
 
-void deliverDailyPacks(Call& call) {
+/// A pack's share comes once a day. On days of its own the world pays the shares after the first only with a day's
+/// count, which alone tells a new day of the right clock (`newDay`).
+void deliverDailyPacks(Call& call, bool counted) {
     const int today = dayOf(call.now);
-    for (Json pack : call.db.rows("SELECT id, name, gold, num, cnt + 1 AS cnt FROM daily_packs "
-                                  "WHERE user = ? AND day < ? AND cnt < num",
+    const char* held = !counted && onItsOwnDays(call.db) ? " AND cnt = 0" : "";
+    // The condition is one of the two texts above, never input.
+    for (Json pack : call.db.rows(fmt::format("SELECT id, name, gold, num, cnt + 1 AS cnt FROM daily_packs "
+                                              "WHERE user = ? AND day < ? AND cnt < num{}",
+                                              held)
+                                      .c_str(),
                                   {call.user, today})) {
         // Bought, so it never lapses.
         sendGift(call, call.user, {ItemKind::Gold, 0, pack.at("gold")}, pack.at("name"), GiftLife::Kept);
         call.reply["daily_pack_result"].push_back(std::move(pack));
     }
-    call.db.run("UPDATE daily_packs SET cnt = cnt + 1, day = ?2 WHERE user = ?1 AND day < ?2 AND cnt < num",
-                {call.user, today});
+    call.db.run(
+        fmt::format("UPDATE daily_packs SET cnt = cnt + 1, day = ?2 WHERE user = ?1 AND day < ?2 AND cnt < num{}", held)
+            .c_str(),
+        {call.user, today});
 }
 
 void addBonuses(Call& call) {
-    payLoginBonuses(call);
-    deliverDailyPacks(call);
+    deliverDailyPacks(call, payLoginBonuses(call));
     // These blocks were written before the rewards were paid.
     call.reply["user"].update(statusBlock(loadUser(call, call.user)));
     call.reply["present"] = presentBlock(call, call.user);
