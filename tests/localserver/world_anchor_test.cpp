@@ -454,8 +454,6 @@ struct Look {
     Time truly = 0;
     Time told = 0;
     bool inSpell = false;
-    /// On a reading set by hand short of the right clock, which the world took.
-    bool byHand = false;
 };
 
 /// What a right clock pays a player for the days it plays: the daily bonus and a daily pack's share on the first look
@@ -465,9 +463,11 @@ struct Look {
 struct RightClockDays {
     std::string zone;
     Time longest = kDay;
+    /// Until then (on the steady clock) the line just set right is doubted, and may have been set short of the right
+    /// clock: its midnights are as unsure as the spell's.
+    Time doubtedUntil = 0;
     std::optional<int> paid;
     Time paidTold = 0;
-    int pairedByHand = 0;
     /// Where the world pays more than the right clock does, or less, as "day: what".
     std::vector<std::string> wrong;
 
@@ -478,14 +478,11 @@ struct RightClockDays {
         const bool share = reply.contains("daily_pack_result") && !reply.at("daily_pack_result").empty();
         const bool back = reply.contains("comeback_bonus");
         const bool due = !paid || day > *paid;
-        const bool untold = paid && ((look.inSpell && look.told - paidTold < longest) ||
+        const bool untold = paid && (((look.inSpell || look.told < doubtedUntil) && look.told - paidTold < longest) ||
                                      localDay(paidTold, zone) >= localDay(look.told, zone));
         const bool mayMiss = due && untold;
         const bool backDue = due && paid && day - *paid >= 14;
-        // Left: a reading set by hand short of the right clock is taken for the truth until the next step, and a
-        // spell moved onto it may pay a day by it that the right clock's day had paid.
-        if (bonus && !due && look.byHand) ++pairedByHand;
-        if (bonus && !due && !look.byHand) wrong.push_back(fmt::format("{}: a second daily bonus", day));
+        if (bonus && !due) wrong.push_back(fmt::format("{}: a second daily bonus", day));
         if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
         if (share != bonus) wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a lone" : "no"));
         if (bonus && back != backDue)
@@ -575,7 +572,7 @@ std::vector<std::string> play(const FirstStart& history) {
         setRightTruly = truly, setRightTold = told;
         for (int day = 0; day < 3; ++day) {
             if (day > 0) {
-                passes(kDay, true);
+                passes(day == 1 ? kDay - kTrustSpell : kDay, true);
                 server.control().setSteady(steady + day * kDay, boot);
                 server.control().setTime(history.real + day * kDay);
             }
@@ -590,6 +587,13 @@ std::vector<std::string> play(const FirstStart& history) {
             }
             if (day > 0) continue;
             if (now != history.real) broke.push_back(fmt::format("not met: {} s off", now - history.real));
+            // Once the line set right is believed, a day it held back is paid.
+            const auto lookOnceBelieved = [&] {
+                passes(kTrustSpell, true);
+                server.control().setSteady(steady + kTrustSpell, boot);
+                server.control().setTime(history.real + kTrustSpell);
+                lookAll(devices, false);
+            };
             if (!std::ranges::includes(giftsLeft(*devices[0], history.zone), given))
                 broke.push_back("a gift lapsed, or lost some of its lapse");
             if (proposal(now) != proposalLeft) broke.push_back("the proposal lapsed, or lost some of its window");
@@ -602,6 +606,7 @@ std::vector<std::string> play(const FirstStart& history) {
             const Time ap = looks[0].back().reply.at("user_param").at("ap_now");
             if (ap > 2 + (truly - apSetTruly) / kMinute)
                 broke.push_back(fmt::format("the AP bar came back to {} in {} s", ap, truly - apSetTruly));
+            lookOnceBelieved();
         }
     };
     for (std::size_t session = 0; session < history.sessions.size(); ++session) {
@@ -650,7 +655,6 @@ std::vector<std::string> play(const FirstStart& history) {
                 server.control().setTime(reading);
                 const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
                 keep(who, devices[who]->send("user.mypage2"), true);
-                looks[who].back().byHand = true;
             }
             if (history.setRight != FirstStart::SetRight::AtBoot) {
                 passes(2 * kMinute, true);
@@ -681,12 +685,13 @@ std::vector<std::string> play(const FirstStart& history) {
     if (history.first < kReleased && (!firstDay || *firstDay > dayIn("2024-01-02")))
         broke.push_back("begun where the wrong clock read");
     for (int i = 0; i < history.players; ++i) {
-        RightClockDays days{.zone = history.zone, .longest = longestDay(history.real, history.zone)};
+        RightClockDays days{.zone = history.zone,
+                            .longest = longestDay(history.real, history.zone),
+                            .doubtedUntil = history.real + kTrustSpell};
         for (Look look : looks[i]) {
             look.truly += history.real - setRightTruly, look.told += history.real - setRightTold;
             days.look(look);
         }
-        if (days.pairedByHand > 0) fmt::print("A reading set by hand paid player {} a day's bonus a second time.\n", i);
         for (const std::string& wrong : days.wrong) broke.push_back(fmt::format("player {}, day {}", i, wrong));
     }
     return broke;
@@ -872,8 +877,8 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
 
 /// Generated first starts on a clock whose line the world has cause to doubt, each held to a right clock as above:
 /// - a first reading just before the release's date, on a clock that runs on past it within a session, in one boot
-///   or after others, set right in one step or at a boot months later: the reading past the date is on the line of
-///   one the world did not trust, and no truer for having run on;
+///   or after others, and on through shutdowns, set right in one step or at a boot months later: the reading past the
+///   date is on the line of one the world did not trust, and no truer for having run on;
 /// - a board without a clock battery, up a minute or a few, whose clock reads its last shutdown (an hour to months
 ///   back, past the release's date), set right by a time daemon minutes later;
 /// - a clock gone wrong set right by hand in two or three steps minutes apart, the first past the release's date but
@@ -922,12 +927,11 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
             history.setRight = pick(0, 1) == 1 ? FirstStart::SetRight::AtBoot : FirstStart::SetRight::OneStep;
         }
         if (kind == 0) {
-            // The clock passes the release's date within a session of the boot it is set right in or before, a
-            // reboot or a restart being a minute or a few seconds of it.
-            Time lastBoot = 0;
-            for (std::size_t session = 0; session + 1 < sessions; ++session)
-                if (history.reboots[session]) lastBoot = static_cast<Time>(session) + 1;
-            const auto crossing = static_cast<std::size_t>(pick(lastBoot, static_cast<Time>(sessions) - 1));
+            // The clock passes the release's date within any session, a reboot or a restart being a minute or a few
+            // seconds of it, so it may run on through shutdowns before it is set right. A right clock is past the
+            // release's date all along.
+            const auto crossing = static_cast<std::size_t>(pick(0, static_cast<Time>(sessions) - 1));
+            history.real += spell + kHour;
             Time before = 0;
             for (std::size_t session = 0; session < crossing; ++session)
                 before += history.sessions[session] + (history.reboots[session] ? 60 : 5);

@@ -67,12 +67,14 @@ public:
             lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
             script_ = {{anySize(3 * kDay), kRunsOn}, {3 * kDay + anySize(40 * kDay), kRunsOn}};
         }
-        // The same, run on past the date through a shutdown, and set right in the next boot after the trust spell.
+        // The same, run on past the date through a shutdown or two, and set right in the next boot after the trust
+        // spell, at a boot, or in a boot after another shutdown.
         if (seed % 12 == 10) {
             lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
-            script_ = {{anySize(2 * kDay), kRunsOn},
-                       {3 * kDay + anySize(10 * kDay), kRunsOn, true},
-                       {kTrustSpell + anySize(20 * kDay), 0}};
+            script_ = {{anySize(2 * kDay), kRunsOn}, {3 * kDay + anySize(10 * kDay), kRunsOn, true}};
+            const Time later = pick({0, 1, 2});
+            if (later == 2) script_.push_back({anySize(3 * kDay), kRunsOn, true});
+            script_.push_back({kTrustSpell + anySize(20 * kDay), 0, later == 1});
         }
         // A dead battery set right by hand in steps: first a moment past the release's date, still wrong, then right.
         if (seed % 6 == 5) {
@@ -228,8 +230,12 @@ private:
         const bool unanchored = firstUntrusted_ && !anchored_;
         // A line the world doubts (a new world's first reading in the first minutes of a boot, a line just set right)
         // stepped ahead of within the trust spell, in its boot: the clock set right again.
-        const bool doubtStep = doubt_ && doubt_->boot == boot_ && steady_ - doubt_->steady < doubt_->spell &&
-                               lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000;
+        // A held line run on through a shutdown stays doubted in the next boot too: its reading ahead of the last by at
+        // least what the line lags a right clock may be the clock set right while the machine was off.
+        const bool carried = doubt_ && doubt_->lag > 0 && doubt_->boot != boot_;
+        const bool doubtStep = doubt_ && (carried ? machine - doubt_->last >= doubt_->lag
+                                                  : doubt_->boot == boot_ && steady_ - doubt_->steady < doubt_->spell &&
+                                                        lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000);
         // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
         // it right (`Registry::anchor`), and only there.
         const bool anchoring = db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0;
@@ -250,17 +256,28 @@ private:
         // Taken in another boot, not gone back from the last reading on such a line: the same clock run on through a
         // shutdown, as far as anything tells, doubted for its whole boot.
         const bool runOn = anchoring && held_ && held_->boot != boot_ && machine >= held_->last;
+        // A held clock lags a right one by at least what its first reading in its boot was short of the release's
+        // date.
+        const Time lag = runOn ? releasedOn() - held_->first : 0;
         if (unanchored && !anchoring && onHeld) {
             held_->last = machine;
         } else if (unanchored && !anchoring && machine < releasedOn()) {
-            held_ = Doubt{boot_, steady_, lead_, 0, machine};
+            held_ = Doubt{boot_, steady_, lead_, 0, machine, 0, machine};
         } else {
             held_.reset();
         }
         if (anchoring || (!world_ && now == machine && steady_ < kTrustSpell)) {
-            doubt_ = Doubt{boot_, steady_, lead_, runOn ? kWholeBoot : kTrustSpell, machine};
+            // Moved at a boot, it may still be the held line run on through a long shutdown: doubted for that boot.
+            doubt_ =
+                Doubt{boot_, steady_, lead_, runOn || carried ? kWholeBoot : kTrustSpell, machine, carried ? 0 : lag};
+        } else if (doubt_ && doubt_->lag > 0 && !(now == machine || (world_ && trustedReading(*world_, machine)))) {
+            // A reading it does not take tells nothing of a line it carries across boots.
+        } else if (carried && machine >= doubt_->last) {
+            doubt_ = Doubt{boot_, steady_, lead_, kWholeBoot, machine};
         } else if (doubt_ && (doubt_->boot != boot_ || steady_ - doubt_->steady >= doubt_->spell)) {
             doubt_.reset();
+        } else if (doubt_) {
+            doubt_->last = std::max(doubt_->last, machine);
         }
         // A new world that has taken no reading yet dates no receipt by the machine.
         const bool took = !(firstUntrusted_ && !anchored_) && trustedReading(now, machine);
@@ -344,9 +361,10 @@ private:
     }
 
     /// A line the world had cause to doubt: its boot, the steady clock then, the machine's lead on it, for how long of
-    /// the steady clock, and its last reading.
+    /// the steady clock, and its last reading; for a held line run on, the least it lags a right clock (0 for none);
+    /// and a held line's first reading.
     struct Doubt {
-        Time boot, steady, lead, spell, last;
+        Time boot, steady, lead, spell, last, lag = 0, first = 0;
     };
     static constexpr Time kWholeBoot = std::numeric_limits<Time>::max();
 

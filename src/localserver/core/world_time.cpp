@@ -64,12 +64,19 @@ constexpr const char* kCandidateBefore = "world_candidate_before";
 constexpr const char* kCandidateLast = "world_candidate_last";
 /// While the world's line is one it has cause to doubt (a new world's first reading in the first minutes of a boot, or
 /// a line just set right): the boot, a reading on the line and the steady clock then, and the steady clock's reading
-/// until which a step ahead of the line is the calendar set right. A boot ends it: across one nothing tells a step
-/// from the time the machine was off.
+/// until which a step ahead of the line is the calendar set right. A boot ends it, but for a held line run on
+/// (`kDoubtLag`): across one nothing tells a step from the time the machine was off.
 constexpr const char* kDoubtBoot = "world_doubt_boot";
 constexpr const char* kDoubtMachine = "world_doubt_machine";
 constexpr const char* kDoubtSteady = "world_doubt_steady";
 constexpr const char* kDoubtUntil = "world_doubt_until";
+/// Kept where the doubted line is a held clock run on through a shutdown: the least it is behind a right clock (the
+/// release's date less the held line's first reading in its boot), and its last reading. Such a line stays doubted
+/// for the next boot too: that boot's reading ahead of its last by that much or more may be the clock set right while
+/// the machine was off, and is taken for it, since nothing tells it from a shutdown that long; one ahead by less is
+/// only the time the machine was off. Either way that boot is doubted whole, and the boot after follows.
+constexpr const char* kDoubtLag = "world_doubt_lag";
+constexpr const char* kDoubtLast = "world_doubt_last";
 /// The last reading while `kMachineFrom` is kept, with the steady clock and its boot then (a release before kept only
 /// the last below it, `kLastBelow`).
 constexpr const char* kLastRead = "world_machine_last_read";
@@ -110,7 +117,7 @@ struct ClockRecord {
     std::optional<Time> toldMachine, toldWorld, toldUntil;
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
-    std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil;
+    std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil, doubtLag, doubtLast;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil, lineFound;
     /// The spans below `kMachineFrom` that the machine may have read, by their first moment.
@@ -175,6 +182,8 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kDoubtMachine, &ClockRecord::doubtMachine},
         {kDoubtSteady, &ClockRecord::doubtSteady},
         {kDoubtUntil, &ClockRecord::doubtUntil},
+        {kDoubtLag, &ClockRecord::doubtLag},
+        {kDoubtLast, &ClockRecord::doubtLast},
         {kSeen, &ClockRecord::seen},
         {kSeenSlewMachine, &ClockRecord::seenSlewMachine},
         {kSeenSlewWorld, &ClockRecord::seenSlewWorld},
@@ -432,8 +441,15 @@ bool runOnFromAHeldLine(const ClockRecord& record, Time machine, SteadyReading s
            machine >= *record.candidateLast;
 }
 
+/// Whether a doubted held line run on is read in a later boot.
+bool carriedIntoAnotherBoot(const ClockRecord& record, SteadyReading steady) {
+    return record.doubtLag && record.doubtLast && record.doubtBoot && *record.doubtBoot != steady.boot;
+}
+
 /// Whether a reading steps ahead of a line the world doubts, within its spell: the calendar set right (again).
 bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading steady) {
+    // Setting a held line right moves it on by at least what it lags; a shutdown may account for less.
+    if (carriedIntoAnotherBoot(record, steady)) return machine - *record.doubtLast >= *record.doubtLag;
     if (!record.doubtBoot || !record.doubtMachine || !record.doubtSteady || !record.doubtUntil ||
         steady.seconds >= *record.doubtUntil)
         return false;
@@ -442,14 +458,19 @@ bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading s
     return off && *off > 0 && !agrees(*off, steady.seconds - *record.doubtSteady);
 }
 
-/// Doubts the line of the reading for `spell` of the steady clock, or for the rest of its boot.
-void doubt(ClockRecord& record, Time machine, SteadyReading steady, std::optional<Time> spell) {
+/// Doubts the line of the reading for `spell` of the steady clock, or for the rest of its boot; with `lag`, that of a
+/// held line run on that lags a right clock by at least that much, for the next boot too.
+void doubt(ClockRecord& record, Time machine, SteadyReading steady, std::optional<Time> spell,
+           std::optional<Time> lag = std::nullopt) {
     record.doubtBoot = steady.boot, record.doubtMachine = machine, record.doubtSteady = steady.seconds;
     record.doubtUntil = spell ? steady.seconds + *spell : std::numeric_limits<Time>::max();
+    record.doubtLag = spell ? std::nullopt : lag;
+    record.doubtLast = record.doubtLag ? std::optional<Time>(machine) : std::nullopt;
 }
 
 void dropDoubt(ClockRecord& record) {
     record.doubtBoot.reset(), record.doubtMachine.reset(), record.doubtSteady.reset(), record.doubtUntil.reset();
+    record.doubtLag.reset(), record.doubtLast.reset();
 }
 
 /// Whether a reading far off has kept the steady clock's pace for the trust spell, summed over the boots it spans; else
@@ -683,6 +704,9 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     }
     // The calendar is believed by its line: one the world did not trust stays so, however far it runs.
     const bool held = onAHeldLine(record, machine, steady), runOn = runOnFromAHeldLine(record, machine, steady);
+    // A held clock lags a right one by at least what it read short of the release's date.
+    const std::optional<Time> lag =
+        runOn ? std::optional<Time>(record.released - *record.candidateMachine) : std::nullopt;
     bool trust = !held && trusted(record, walked, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
     if (!trust) trust = ranSteadily(record, machine, steady) && !held && machine >= earliestTrusted(record);
@@ -715,8 +739,10 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     } else {
         // A step ahead of a line the world had cause to doubt is the calendar set right again, as a dead battery's is.
         setRight = machine > walked && stepsAheadOfADoubt(record, machine, steady);
-        // It followed the doubted line, which the steady clock carries on to the reading.
-        if (setRight) own = std::clamp(*record.doubtMachine + steady.seconds - *record.doubtSteady, walked, machine);
+        // It followed the doubted line, which the steady clock carries on to the reading; across a boot nothing
+        // tells the time passed, and the spell is taken as nearer the reading.
+        if (setRight && !carriedIntoAnotherBoot(record, steady))
+            own = std::clamp(*record.doubtMachine + steady.seconds - *record.doubtSteady, walked, machine);
     }
     if (setRight) {
         record.anchoring = walked;
@@ -724,12 +750,21 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     }
     // A first reading in the first minutes of a boot may be a restored shutdown time that a time daemon has yet to set
     // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell. One
-    // that may be a held line run on through a shutdown stays so for its boot.
+    // that may be a held line run on through a shutdown stays so for its boot and the next; moved at that next boot,
+    // it may as well be the held line after a long shutdown, and stays doubted for that boot alone, so that a clock
+    // right from the first boot after all loses no more than one shutdown's time.
+    const bool carried = carriedIntoAnotherBoot(record, steady);
     if (setRight || (first && steady.seconds < kTrustSpell)) {
-        doubt(record, machine, steady, runOn ? std::nullopt : std::optional<Time>(kTrustSpell));
+        doubt(record, machine, steady, runOn || carried ? std::nullopt : std::optional<Time>(kTrustSpell),
+              carried ? std::nullopt : lag);
+    } else if (carried && machine >= *record.doubtLast) {
+        // The held line run on through another shutdown, as far as anything tells.
+        doubt(record, machine, steady, std::nullopt);
     } else if (record.doubtUntil && (record.doubtBoot != steady.boot || steady.seconds >= *record.doubtUntil ||
                                      steady.seconds < record.doubtSteady.value_or(0))) {
         dropDoubt(record);
+    } else if (record.doubtLast) {
+        record.doubtLast = std::max(*record.doubtLast, machine);
     }
     Time base = walked;
     if (record.toldUntil) {
@@ -805,8 +840,17 @@ bool tookReading(Database& db, Time now, Time machine) {
            db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) == 0;
 }
 
-bool onItsOwnDays(Database& db) {
-    return db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) != 0;
+bool onItsOwnDays(Database& db, SteadyReading steady) {
+    if (db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) != 0) return true;
+    // A line just doubted may be a reading set by hand short of the right clock, whose midnights are no truer; once it
+    // has stood for the spell in which a clock is set in steps, its days are believed, however long it stays doubted.
+    const Json doubt = db.row(
+        "SELECT (SELECT value FROM settings WHERE name = ?) AS boot, (SELECT value FROM settings "
+        "WHERE name = ?) AS steady",
+        {kDoubtBoot, kDoubtSteady});
+    return doubt.at("boot").is_number() && doubt.at("steady").is_number() &&
+           doubt.at("boot").get<std::int64_t>() == steady.boot &&
+           steady.seconds - doubt.at("steady").get<Time>() < kTrustSpell;
 }
 
 Time machineSetBack(Database& db) {

@@ -73,9 +73,10 @@ inline bool trustedReading(Time world, Time machine) {
 /// world's moment (`trustedReading`), unless the world is new and has taken none yet, as where its first reading was
 /// before the release's date. A receipt is dated by a reading the world took.
 bool tookReading(Database& db, Time now, Time machine);
-/// Whether the world is new and has taken no reading it trusts yet: its days are its own, and where they fall on a
-/// right clock's is not known until its first trusted reading moves them there.
-bool onItsOwnDays(Database& db);
+/// Whether the world is new and has taken no reading it trusts yet, or has just begun to doubt the line it follows
+/// (`worldNow`), as the steady clock reads `steady`: its days are its own, and where they fall on a right clock's is
+/// not known until a reading it believes places them.
+bool onItsOwnDays(Database& db, SteadyReading steady);
 
 /// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
 /// every command, GET, set-up and start step takes it, so that nothing reads the machine's. It never goes back. What

@@ -109,12 +109,13 @@ Time longestDayAround(Time time) {
 }
 
 /// Whether the caller's day is one the days played have not counted yet. A world on days of its own (a dead
-/// battery's, before its first trusted reading) cannot tell where a right clock's midnight falls: its day is a new day
+/// battery's, before its first trusted reading, or a line it doubts, which may have been set by hand short of the right
+/// clock) cannot tell where a right clock's midnight falls: its day is a new day
 /// of the right clock only once the longest of days has gone by since the last count, so that no right day is paid
 /// twice; the day on which the clock is set right counts from the moment the last count truly fell on.
 bool newDay(Call& call, Time last) {
     if (dayOf(call.now) <= dayOf(last)) return false;
-    return !onItsOwnDays(call.db) || call.now - last >= longestDayAround(call.now);
+    return !onItsOwnDays(call.db, call.steady) || call.now - last >= longestDayAround(call.now);
 }
 
 /// Whether it counted a new day.
@@ -141,7 +142,7 @@ bool payLoginBonuses(Call& call) {
 /// count, which alone tells a new day of the right clock (`newDay`).
 void deliverDailyPacks(Call& call, bool counted) {
     const int today = dayOf(call.now);
-    const char* held = !counted && onItsOwnDays(call.db) ? " AND cnt = 0" : "";
+    const char* held = !counted && onItsOwnDays(call.db, call.steady) ? " AND cnt = 0" : "";
     // The condition is one of the two texts above, never input.
     for (Json pack : call.db.rows(fmt::format("SELECT id, name, gold, num, cnt + 1 AS cnt FROM daily_packs "
                                               "WHERE user = ? AND day < ? AND cnt < num{}",
