@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <ctime>
+#include <fstream>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -447,6 +449,39 @@ Time longestDay(Time at, const std::string& zone) {
     return kDay + high - low;
 }
 
+/// Days from one of a contest's periods to the next: its ranking's cycle in the catalogue, and at least its length with
+/// two days of rest.
+int contestCycle(const ServerOptions& options, int contest, int length) {
+    std::ifstream file(options.contentDir / "server" / "rankings.json");
+    const Json catalogue = Json::parse(file);
+    int cycle = 0;
+    for (const char* family : {"special", "super", "mascot"})
+        for (const Json& row : catalogue.value(family, Json::array()))
+            if (row.value("zazazo_id", -1) == contest) cycle = row.value("cycle", 0);
+    return std::max(cycle, length + 2);
+}
+
+/// What is wrong with the contests' periods at `now`, against a world begun truly on one of `firstDays`: each was
+/// seeded three days before it and comes round every cycle since, so none opens, closes, publishes or pays early or
+/// late.
+std::vector<std::string> contestsAgainstRightClock(const ServerOptions& options, Database& db, Time now,
+                                                   const std::string& zone, std::initializer_list<int> firstDays) {
+    std::vector<std::string> wrong;
+    const int today = localDay(now, zone);
+    for (const Json& row : db.rows("SELECT contest, start, finish FROM contest_periods ORDER BY contest")) {
+        const int contest = row.at("contest");
+        const Time start = row.at("start");
+        const int first = localDay(start, zone), length = localDay(row.at("finish"), zone) - first;
+        const int cycle = contestCycle(options, contest, length);
+        const bool aligned = std::ranges::any_of(firstDays, [&](int day) { return (first - day + 3) % cycle == 0; });
+        const bool midnight = localDay(start - 1, zone) != first;
+        if (!aligned || !midnight || first > today || today >= first + cycle)
+            wrong.push_back(fmt::format("contest {} runs from day {} where a right clock has one from day {} every {}",
+                                        contest, first, *firstDays.begin() - 3, cycle));
+    }
+    return wrong;
+}
+
 /// One look of a player at its farm: the reply, and when it truly came, as a right clock reads it, and as far as the
 /// machine's steady clock tells (it tells nothing of the time a machine lay off between two boots).
 struct Look {
@@ -455,6 +490,10 @@ struct Look {
     Time told = 0;
     bool inSpell = false;
 };
+
+/// The pack that each player bought the day before the spell, and one bought in it.
+constexpr const char* kFirstPack = "小包";
+constexpr const char* kLaterPack = "大包";
 
 /// What a right clock pays a player for the days it plays: the daily bonus and a daily pack's share on the first look
 /// of each day of the right clock and on no other, and with them the gift for coming back after 14 days away. A world
@@ -468,6 +507,8 @@ struct RightClockDays {
     Time doubtedUntil = 0;
     std::optional<int> paid;
     Time paidTold = 0;
+    /// Each pack's last day of a share.
+    std::map<int, int> shared;
     /// Where the world pays more than the right clock does, or less, as "day: what".
     std::vector<std::string> wrong;
 
@@ -475,7 +516,14 @@ struct RightClockDays {
         const Json& reply = look.reply;
         const int day = localDay(look.truly, zone);
         const bool bonus = reply.contains("login_bonus") && !reply.at("login_bonus").empty();
-        const bool share = reply.contains("daily_pack_result") && !reply.at("daily_pack_result").empty();
+        bool share = false;
+        for (const Json& pack : reply.value("daily_pack_result", Json::array())) {
+            // The pack bought the day before the spell pays with the daily bonus; one bought later, once a day.
+            share = share || pack.at("name") == kFirstPack;
+            const auto [last, first] = shared.emplace(pack.at("id").get<int>(), day);
+            if (!first && last->second >= day) wrong.push_back(fmt::format("{}: a pack's second share", day));
+            last->second = day;
+        }
         const bool back = reply.contains("comeback_bonus");
         const bool due = !paid || day > *paid;
         const bool untold = paid && (((look.inSpell || look.told < doubtedUntil) && look.told - paidTold < longest) ||
@@ -490,6 +538,10 @@ struct RightClockDays {
         if (bonus) paid = day, paidTold = look.told;
     }
 };
+
+/// The most topics that a player writes on one board in a day, and what the players write.
+constexpr int kTopicsADay = 30;
+constexpr const char* kTopic = "今天也來囉";
 
 /// A new world's first start on a wrong clock: sessions of its spell (on the steady clock), each after a reboot or a
 /// restart of the server, played by a few players; then the clock set right, in one step, in several (through another
@@ -552,6 +604,19 @@ std::vector<std::string> play(const FirstStart& history) {
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
         for (int i = 0; i < history.players; ++i) keep(i, devices[i]->send("user.mypage2"), inSpell);
     };
+    // A good to each friend, and topics on the own board until the day's bound refuses them.
+    const auto busy = [&](std::vector<std::unique_ptr<Device>>& devices, int who) {
+        for (int other = 0; other < history.players; ++other)
+            if (other != who) devices[who]->send("user.good", {{"tuid", std::to_string(1001 + other)}});
+        for (int i = 0; i <= kTopicsADay; ++i)
+            if (devices[who]
+                    ->send("board.post_topic", {{"ouid", std::to_string(1001 + who)}, {"text", kTopic}})
+                    .at("res_code") != 0)
+                break;
+    };
+    const auto allBusy = [&](std::vector<std::unique_ptr<Device>>& devices) {
+        for (int i = 0; i < history.players; ++i) busy(devices, i);
+    };
     const auto logIn = [&](LocalServer& server) {
         std::vector<std::unique_ptr<Device>> devices;
         for (int i = 0; i < history.players; ++i) {
@@ -563,7 +628,8 @@ std::vector<std::string> play(const FirstStart& history) {
             if (made) {
                 // Played the day before, and bought a pack of shares for a month of days.
                 server.control().set("away", {"1"});
-                server.control().set("daily_pack", {"小包", "5", "40"});
+                server.control().set("daily_pack", {kFirstPack, "5", "40"});
+                if (i > 0) server.control().set("friend", {"1001"});
             }
         }
         return devices;
@@ -577,6 +643,8 @@ std::vector<std::string> play(const FirstStart& history) {
                 server.control().setTime(history.real + day * kDay);
             }
             lookAll(devices, false);
+            // The set-right's day holds what the spell did on it.
+            if (day == 0) allBusy(devices);
             const Time now = timeIn(looks[0].back().reply.at("request_dttm"), history.zone);
             {
                 Database db(saved.file);
@@ -584,6 +652,11 @@ std::vector<std::string> play(const FirstStart& history) {
                     broke.push_back(fmt::format("day {}: a period published before its end", day));
                 if (db.number("SELECT COUNT(*) FROM ranking_prizes WHERE ed > ?", {now}) != 0)
                     broke.push_back(fmt::format("day {}: a period's prize paid before its end", day));
+                for (const std::string& wrong :
+                     contestsAgainstRightClock(options, db, now, history.zone,
+                                               {localDay(history.real - setRightTruly, history.zone),
+                                                localDay(history.real - setRightTold, history.zone)}))
+                    broke.push_back(fmt::format("day {}: {}", day, wrong));
             }
             if (day > 0) continue;
             if (now != history.real) broke.push_back(fmt::format("not met: {} s off", now - history.real));
@@ -630,12 +703,16 @@ std::vector<std::string> play(const FirstStart& history) {
             server.control().setTime(machine);
             const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
             keep(who, devices[who]->send("user.mypage2"), true);
+            busy(devices, who);
         }
         passes(history.sessions[session] - into, true);
         machine += history.sessions[session] - into, steady += history.sessions[session] - into;
         server.control().setSteady(steady, boot);
         server.control().setTime(machine);
+        // The last player to log in buys a pack after the day's count.
+        if (last) server.control().set("daily_pack", {kLaterPack, "7", "40"});
         lookAll(devices, true);
+        allBusy(devices);
         if (last) {
             devices[1]->login();
             server.control().set("proposal_to", {"1001", "waiting"});
@@ -680,6 +757,20 @@ std::vector<std::string> play(const FirstStart& history) {
         LocalServer server(options);
         std::vector<std::unique_ptr<Device>> devices = logIn(server);
         setRight(server, devices);
+    }
+    // No right day holds more of the spell's goods or topics than its bound, where they truly fell.
+    {
+        Database db(saved.file);
+        std::map<std::tuple<int, int, int>, int> goods, topics;
+        for (const Json& row : db.rows("SELECT giver, target, given FROM goods WHERE giver >= 1001 AND target >= 1001"))
+            ++goods[{row.at("giver"), row.at("target"), localDay(row.at("given"), history.zone)}];
+        for (const Json& row : db.rows("SELECT writer, owner, posted FROM board_topics WHERE text = ?", {kTopic}))
+            ++topics[{row.at("writer"), row.at("owner"), localDay(row.at("posted"), history.zone)}];
+        for (const auto& [key, count] : goods)
+            if (count > 1) broke.push_back(fmt::format("day {}: {} goods to one friend", std::get<2>(key), count));
+        for (const auto& [key, count] : topics)
+            if (count > kTopicsADay)
+                broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
     }
     // No release ran before it was made: the world begins in 2024, whatever the wrong clock read.
     if (history.first < kReleased && (!firstDay || *firstDay > dayIn("2024-01-02")))

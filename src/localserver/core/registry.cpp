@@ -35,6 +35,8 @@ constexpr Time kDatedAfter = 4 * 365 * Time{kDay};
 /// Past every moment a world holds: a unique column's rows are moved through it, so that none meets another's on the
 /// way.
 constexpr Time kAside = 1'000'000'000'000'000;
+/// Where a new world truly began, as its set-rights placed it: what counts from its first day goes from there.
+constexpr const char* kBegunTruly = "world_begun_truly";
 /// The most cycles that a new world is moved short of its first trusted reading, to find its spell within one month
 /// once moved; the rest is walked.
 constexpr int kMostCyclesShort = 6;
@@ -102,6 +104,24 @@ std::vector<Run> runsOfPlayedDays(Database& db, const std::string& table, const 
     return runs;
 }
 
+/// Sets the day of each row whose moment lies from `low` to `high` to the local day of that moment, a run of moments on
+/// one day at a time.
+void countOnTheDayDone(Database& db, const std::string& table, const std::string& day, const std::string& at, Time low,
+                       Time high) {
+    std::vector<Run> runs;
+    const std::string sql =
+        fmt::format("SELECT DISTINCT {1} AS at FROM {0} WHERE {1} BETWEEN ? AND ? ORDER BY {1}", table, at);
+    for (const Json& row : db.rows(sql.c_str(), {low, high})) {
+        const Time moment = row.at("at");
+        if (!runs.empty() && runs.back().step == dayOf(moment))
+            runs.back().last = moment;
+        else
+            runs.push_back({moment, moment, dayOf(moment)});
+    }
+    const std::string update = fmt::format("UPDATE {0} SET {1} = ? WHERE {2} BETWEEN ? AND ?", table, day, at);
+    for (const Run& run : runs) db.run(update.c_str(), {run.step, run.first, run.last});
+}
+
 /// Moves each run of a column by its step. A unique column's rows go through `kAside`, so that none meets another's
 /// on the way; the others go from the latest run down, so that none is met by a run moved before it.
 void moveRuns(Database& db, const std::string& table, const std::string& column, const std::string& also,
@@ -133,7 +153,10 @@ void moveRuns(Database& db, const std::string& table, const std::string& column,
 //   from an address, free presents, a product's sales, the AP bar, the daily bonus) counts it where it fell;
 // - what was given or asked for a spell (`Dated::Lapse`) goes as far, so that nothing lapses sooner;
 // - what is counted by local days (`Dated::PlayedDay`) goes to the latest day of the right clock that the world's day
-//   reached, so no day's bound is passed and nothing is paid twice on a day;
+//   reached, so no day's bound is passed and nothing is paid twice on a day, or where the row keeps the deed's moment
+//   (`countedOn`), to the day that moment truly fell on;
+// - what counts from the world's first day (`Dated::FromFirstDay`: the contests) goes as many local days on as that
+//   day truly is, so that no contest opens, closes or pays before or after a right clock's;
 // - the calendar of periods goes by whole cycles of every period that it repeats from a fixed day, each moment as
 //   many local days on at its own wall-clock time, and its spell within one calendar month once moved, so that each
 //   period, day and month stands where it stood in its cycle; what is short of a cycle is walked, and the period
@@ -179,6 +202,12 @@ void Registry::anchor(Call& call) const {
         }
     }
     const auto days = static_cast<int>(by / kDay);
+    // A world begun then would have seeded what counts from its first day (the contests' periods) on the day the
+    // spell truly began. A world set right again counts from where the last set-right placed its beginning.
+    const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kBegunTruly});
+    const Time begunAt = placed.is_null() ? began : placed.at("value").get<Time>();
+    const int firstDays = dayOf(begunAt + offset) - dayOf(begunAt);
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kBegunTruly, begunAt + offset});
     // Less than a cycle off, or a spell that lies within one month nowhere within a few: it walks all the way, but
     // what it gave is still as far from lapsing after the walk as before it.
     if (by == 0 && gap >= cycleSeconds)
@@ -202,6 +231,11 @@ void Registry::anchor(Call& call) const {
             if (by != 0) moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, days));
             continue;
         }
+        if (how == Dated::FromFirstDay) {
+            if (firstDays != 0)
+                moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, firstDays));
+            continue;
+        }
         if (how == Dated::Moment || how == Dated::PlayedMoment) {
             // Nothing was done after the spell's last walked moment.
             moveRuns(db, table, column, also, {{low, how == Dated::Moment ? high : walked, offset}});
@@ -222,8 +256,16 @@ void Registry::anchor(Call& call) const {
             db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} = ?{2}", table, column, also).c_str(),
                    {right, running});
     }
-    const Redating redating{
-        .by = by, .from = low, .to = high, .offset = offset, .began = began, .walked = walked, .reading = call.now};
+    // What is counted a day where the moment of the deed is kept is counted on the day it truly fell on.
+    for (const auto& [table, day, at] : countedOn_) countOnTheDayDone(db, table, day, at, low + offset, call.now);
+    const Redating redating{.by = by,
+                            .from = low,
+                            .to = high,
+                            .offset = offset,
+                            .began = began,
+                            .walked = walked,
+                            .reading = call.now,
+                            .firstDays = firstDays};
     for (const Redater& redate : redaters_) redate(call, redating);
     if (by == 0) return;
     moveRuns(db, "world_starts", "world", "", runsOfMoments(db, "world_starts", "world", "", low, high, days));

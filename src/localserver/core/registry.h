@@ -96,6 +96,10 @@ enum class Dated {
     /// A moment read for its local day (the last day a player was counted in, from which the daily bonus, the days in a
     /// row and the days away count): moved as a `Moment` is, to the moment it truly happened.
     PlayedMoment,
+    /// A moment of a calendar counted from the world's own first day (a contest's periods, which its first start
+    /// seeded, and what they hold): as many local days on at its wall-clock time as the world's first day truly is, so
+    /// that each stands where a world begun then has it, neither before nor after its right clock's.
+    FromFirstDay,
 };
 
 /// The one re-dating of a new world (`Registry::anchor`). What was done in the spell goes `offset` on, to where it
@@ -115,6 +119,8 @@ struct Redating {
     Time began = 0;
     Time walked = 0;
     Time reading = 0;
+    /// Local days from the world's own first day to the one it truly began on (`Dated::FromFirstDay`).
+    int firstDays = 0;
     Time moved(Time at) const {
         return at >= from && at <= to ? wallClockDaysLater(at, static_cast<int>(by / kDay)) : at;
     }
@@ -202,6 +208,9 @@ public:
                int every = 1) {
         dated_.push_back({table, column, how, where, every});
     }
+    /// A column of local days on which what a row counts was done, whose moment `at` holds (a `Dated::Moment`): the
+    /// day goes to the one that moment truly fell on, so that the day's bound counts the spell's deeds where they fell.
+    void countedOn(const char* table, const char* day, const char* at) { countedOn_.push_back({table, day, at}); }
     /// Moves the moments that a module keeps in a form of its own, as `dated` moves a column's.
     void redated(Redater redater) { redaters_.push_back(std::move(redater)); }
     /// The lengths in days of the periods that the world's calendar repeats from a fixed day (a week from a Monday),
@@ -279,6 +288,12 @@ private:
         int every;
     };
 
+    struct CountedOn {
+        const char* table;
+        const char* day;
+        const char* at;
+    };
+
     struct Index {
         const char* table;
         const char* columns;
@@ -306,6 +321,7 @@ private:
     std::vector<MidnightReader> midnightReaders_;
     std::vector<MomentReader> momentReaders_;
     std::vector<DatedColumn> dated_;
+    std::vector<CountedOn> countedOn_;
     std::vector<Redater> redaters_;
     std::vector<CycleReader> cycleReaders_;
     std::map<std::string, Command> commands_;

@@ -274,8 +274,8 @@ void verifyPurchase(Call& call) {
         // The first day's share comes at once; the login bonuses hand out the others, a day at a time. The store
         // page sells no second pack while one runs, but one that the store charged all the same (a page loaded
         // before another copy of the game bought one) runs beside it: the store has been paid.
-        call.db.run("INSERT INTO daily_packs VALUES (NULL, ?, ?, ?, ?, 1, ?)",
-                    {buyer, std::string(product->name), product->gold, product->days, dayOf(call.now)});
+        call.db.run("INSERT INTO daily_packs (user, name, gold, num, cnt, day, paid) VALUES (?, ?, ?, ?, 1, ?, ?)",
+                    {buyer, std::string(product->name), product->gold, product->days, dayOf(call.now), call.now});
         give(call, buyer, {ItemKind::Gold, 0, product->gold});
     } else if (product->tickets > 0) {
         give(call, buyer, {kPaidAllGachaTicket, 0, product->tickets});

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/io/strings.h"
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/board_counts.h"
@@ -119,15 +120,18 @@ int addReply(Call& call, const Json& topic, UserId writer, const std::string& te
 /// Counts one more of today's `kind` on `board`, unless `most` are done already.
 bool takeToday(Call& call, Tally kind, UserId board, int most) {
     const int day = dayOf(call.now);
+    // What may lie on the right clock's day goes on counting in it.
+    call.db.run("UPDATE OR IGNORE board_tally SET day = ?2 WHERE user = ?1 AND day != ?2 AND at >= ?3",
+                {call.user, day, earliestOfToday(call)});
     call.db.run("DELETE FROM board_tally WHERE user = ? AND day != ?", {call.user, day});
     const std::int64_t done =
         call.db.number("SELECT count FROM board_tally WHERE user = ? AND day = ? AND board = ? AND kind = ?",
                        {call.user, day, board, static_cast<int>(kind)});
     if (done >= most) return false;
     call.db.run(
-        "INSERT INTO board_tally VALUES (?, ?, ?, ?, 1) "
-        "ON CONFLICT (user, day, board, kind) DO UPDATE SET count = count + 1",
-        {call.user, day, board, static_cast<int>(kind)});
+        "INSERT INTO board_tally (user, day, board, kind, count, at) VALUES (?, ?, ?, ?, 1, ?) "
+        "ON CONFLICT (user, day, board, kind) DO UPDATE SET count = count + 1, at = excluded.at",
+        {call.user, day, board, static_cast<int>(kind), call.now});
     return true;
 }
 
@@ -141,17 +145,20 @@ bool takeBoardsDay(Call& call, UserId board) {
     if (!takeToday(call, Tally::OnOthersBoards, kCommonBoard, kDailyPostsOnOthersBoards)) return false;
     if (board == kCommonBoard) return true;
     const int day = dayOf(call.now);
+    const Time earliest = earliestOfToday(call);
     const int stranger = areFriends(call, call.user, board) ? 0 : 1;
-    const Json today = call.db.row("SELECT count, strangers FROM board_days WHERE board = ? AND day = ?", {board, day});
+    const Json today = call.db.row("SELECT count, strangers FROM board_days WHERE board = ? AND (day = ? OR at >= ?)",
+                                   {board, day, earliest});
     if (!today.is_null() && (today.at("count") >= kDailyPostsByOthersPerBoard ||
                              (stranger == 1 && today.at("strangers") >= kDailyPostsByStrangersPerBoard))) {
         return false;
     }
     call.db.run(
-        "INSERT INTO board_days VALUES (?, ?, 1, ?) ON CONFLICT (board) DO UPDATE SET "
-        "count = IIF(day = excluded.day, count + 1, 1), "
-        "strangers = IIF(day = excluded.day, strangers, 0) + excluded.strangers, day = excluded.day",
-        {board, day, stranger});
+        "INSERT INTO board_days (board, day, count, strangers, at) VALUES (?1, ?2, 1, ?3, ?4) ON CONFLICT (board) DO "
+        "UPDATE SET count = IIF(day = excluded.day OR at >= ?5, count + 1, 1), "
+        "strangers = IIF(day = excluded.day OR at >= ?5, strangers, 0) + excluded.strangers, day = excluded.day, "
+        "at = excluded.at",
+        {board, day, stranger, call.now, earliest});
     return true;
 }
 
@@ -621,6 +628,9 @@ void addBoardModule(Registry& registry) {
     registry.column("board_topics", "goods", "INTEGER DEFAULT 0");
     registry.column("board_replies", "goods", "INTEGER DEFAULT 0");
     registry.column("board_days", "strangers", "INTEGER DEFAULT 0");
+    // The last moment counted, by which a world on days of its own tells what may lie on the right clock's day.
+    registry.column("board_tally", "at", "INTEGER DEFAULT 0");
+    registry.column("board_days", "at", "INTEGER DEFAULT 0");
     addBoardNeighbours(registry);
     registry.seed("board counts", keepCounts);
     registry.seed("board watches", keepWatchedCounts);

@@ -1,5 +1,6 @@
 #include "localserver/modules/contacts.h"
 
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/blacklists.h"
 #include "localserver/modules/friend_requests.h"
@@ -14,6 +15,12 @@
 #include "localserver/modules/warehouse_releases.h"
 
 namespace grelo::server {
+
+bool gaveGoodToday(Call& call, UserId target) {
+    return call.db.number("SELECT COUNT(*) FROM goods WHERE giver = ? AND target = ? AND (day = ? OR given >= ?)",
+                          {call.user, target, dayOf(call.now), earliestOfToday(call)}) > 0;
+}
+
 namespace {
 
 constexpr std::int64_t kGoodFriendship = 5;
@@ -86,11 +93,6 @@ Relation relationOf(Call& call, UserId other) {
     if (hasAsked(call, call.user, other)) return kAsked;
     if (hasAsked(call, other, call.user)) return kAskedByThem;
     return kStrangers;
-}
-
-bool gaveGoodToday(Call& call, UserId target) {
-    return call.db.number("SELECT COUNT(*) FROM goods WHERE giver = ? AND target = ? AND day = ?",
-                          {call.user, target, dayOf(call.now)}) > 0;
 }
 
 void getContact(Call& call) {

@@ -162,10 +162,13 @@ void seedContests(Call& call) {
     for (const int contest : ownedContests()) seedPeriod(call, contest);
 }
 
-/// When the contest's period and rest are over, and it starts again.
+/// When the contest's period and rest are over, and it starts again. A world on days of its own cannot tell where a
+/// right clock's midnight falls: it comes round a day later there, so that it opens no period before a right clock
+/// would, and its set-right finds the period where a right clock has it.
 Time renewalOf(Call& call, int contest, const Json& row) {
     const Time start = row.at("start");
-    return daysLater(start, cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start)));
+    const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
+    return daysLater(start, onItsOwnDays(call.db, call.steady) ? cycle + 1 : cycle);
 }
 
 std::optional<Time> nextRenewal(Call& call) {

@@ -122,21 +122,6 @@ void keepRunningPeriods(Call& call, const Redating& redating) {
     }
 }
 
-/// A daily pack's share is paid in the command that counts the day (`attendance.last`): where the two fell on one day
-/// of the spell, the share's day is the day that moment truly fell on, so the next day of the right clock pays.
-void sharePacksWithTheCount(Call& call, const Redating& redating) {
-    for (const Json& row : call.db.rows("SELECT user, last FROM attendance WHERE last BETWEEN ? AND ?",
-                                        {redating.began + redating.offset, redating.reading})) {
-        const Time last = row.at("last");
-        // Where `Dated::PlayedDay` moved the count's day of the spell.
-        const int spellsDay = std::min(dayOf(startOfDay(dayOf(last - redating.offset) + 1) - 1 + redating.offset),
-                                       dayOf(redating.reading));
-        if (dayOf(last) >= spellsDay) continue;
-        call.db.run("UPDATE daily_packs SET day = ? WHERE user = ? AND day = ?",
-                    {dayOf(last), row.at("user").get<std::int64_t>(), spellsDay});
-    }
-}
-
 /// The world's spell lies within one calendar month once moved, and all of it is the world's: a month's spending
 /// counts all that was bought, as in a world begun then, though the spell crossed a month's turn before (west of UTC,
 /// 2024 began on 31 December).
@@ -162,6 +147,45 @@ void countDaysInMonthAgain(Call& call, const Redating& redating) {
                              : std::min({row.at("total").get<int>(), row.at("series").get<int>(), intoMonth});
         call.db.run("UPDATE attendance SET in_month = ? WHERE user = ?", {days, row.at("user").get<std::int64_t>()});
     }
+}
+
+/// Moves the values of a column from `low` to `high` in the rows of one ranking `days` local days on, moments at their
+/// wall-clock time (or day numbers, with `dayNumbers`). Each goes through a value past all the others, so that none
+/// meets another's on the way.
+void moveRankingsDays(Call& call, const char* table, const char* column, const char* where, int ranking, Time low,
+                      Time high, int days, bool dayNumbers) {
+    constexpr Time kAside = 1'000'000'000'000'000;
+    // The names are this file's own, never input.
+    const std::string select =
+        fmt::format("SELECT DISTINCT {1} AS v FROM {0} WHERE {2} AND {1} BETWEEN ? AND ?", table, column, where);
+    const std::string update = fmt::format("UPDATE {0} SET {1} = ? WHERE {2} AND {1} = ?", table, column, where);
+    for (const Json& row : call.db.rows(select.c_str(), {ranking, low, high})) {
+        const Time was = row.at("v");
+        call.db.run(update.c_str(), {(dayNumbers ? was + days : wallClockDaysLater(was, days)) + kAside, ranking, was});
+    }
+    call.db.run(fmt::format("UPDATE {0} SET {1} = {1} - ? WHERE {2} AND {1} >= ?", table, column, where).c_str(),
+                {kAside, ranking, kAside / 2});
+}
+
+/// A contest's ranking publishes the contest's periods, which go from the world's first day rather than by whole cycles
+/// of the calendar: what it published and owes goes with them, so that none of its periods is published or paid
+/// again, nor one before its end. Its periods to come are then looked for afresh.
+void moveContestsResults(Call& call, const Redating& redating) {
+    const auto days = redating.firstDays - static_cast<int>(redating.by / kDay);
+    if (days == 0) return;
+    const Time low = redating.moved(redating.from), high = redating.moved(redating.to);
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.contestId < 0) continue;
+        const int id = ranking.id;
+        moveRankingsDays(call, "ranking_published", "ed", "ranking = ? AND special = 1", id, low, high, days, false);
+        for (const char* column : {"first_day", "last_day"})
+            moveRankingsDays(call, "ranking_published", column, "ranking = ? AND special = 1", id, dayOf(low),
+                             dayOf(high), days, true);
+        moveRankingsDays(call, "ranking_results", "ed", "contest = ? AND special = 1", id, low, high, days, false);
+        for (const char* column : {"st", "ed"})
+            moveRankingsDays(call, "ranking_prizes", column, "ranking = ? AND special = 1", id, low, high, days, false);
+    }
+    rankingPeriodsMoved(call);
 }
 
 std::vector<int> sweepstakesRounds(Call& call) {
@@ -209,8 +233,14 @@ void addDatedRowsModule(Registry& registry) {
          {"goods", "suggestions", "board_pay", "couple_pay", "wishes", "typhoon_watch", "contest_tickets",
           "contest_yells", "visits_counted", "visits_seen", "board_tally", "board_days", "board_answered"})
         registry.dated(table, "day", Dated::PlayedDay);
-    // A pack's share is paid with the day's count, whose moment is known (`samePackDayAsCount`).
     registry.dated("daily_packs", "day", Dated::PlayedDay);
+    // Where the moment of what was counted or paid a day is kept, its day is the one that moment truly fell on: a
+    // day's bound then holds on the right clock's days, and a pack's share bought after the day's count is not paid
+    // again on the day it truly fell on.
+    registry.countedOn("goods", "day", "given");
+    registry.countedOn("board_tally", "day", "at");
+    registry.countedOn("board_days", "day", "at");
+    registry.countedOn("daily_packs", "day", "paid");
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"users", "ap_time"},
@@ -235,6 +265,9 @@ void addDatedRowsModule(Registry& registry) {
              {"board_topics", "posted"},
              {"board_replies", "posted"},
              {"board_goods", "given"},
+             {"board_tally", "at"},
+             {"board_days", "at"},
+             {"daily_packs", "paid"},
              {"board_reports", "reported"},
              {"couple_chat", "created"},
              {"couple_stays", "stay"},
@@ -260,16 +293,6 @@ void addDatedRowsModule(Registry& registry) {
     // stands where it stood in its cycle; the period running at the reading is then the right clock's
     // (`keepRunningPeriods`).
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"contest_periods", "start"},
-             {"contest_periods", "finish"},
-             {"contest_periods", "entry_start"},
-             {"contest_periods", "entry_finish"},
-             {"contest_periods", "previous_start"},
-             {"contest_periods", "previous_finish"},
-             {"contest_entries", "since"},
-             {"contest_clock", "last"},
-             {"contest_hours_ahead", "until"},
-             {"contest_breaks", "since"},
              {"ranking_scores", "period"},
              {"ranking_results", "ed"},
              {"ranking_published", "ed"},
@@ -291,13 +314,27 @@ void addDatedRowsModule(Registry& registry) {
     registry.dated("monthly_spend", "month", Dated::MonthStart);
     // The moments before which no period turns and no divorce falls due, so that a command before them need not look.
     registry.dated("settings", "value", Dated::Calendar, "name IN ('rankings_due', 'divorces_due')");
-    // A player's voter rows follow the player's last login by a trigger; the neighbours' are their own.
-    registry.dated("contest_voters", "seen", Dated::Calendar, "voter < 1001");
+    // A contest's periods run from the world's first day, and the neighbours' hours in them with them. A player's
+    // voter rows follow the player's last login by a trigger; the neighbours' are their own.
+    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"contest_periods", "start"},
+             {"contest_periods", "finish"},
+             {"contest_periods", "entry_start"},
+             {"contest_periods", "entry_finish"},
+             {"contest_periods", "previous_start"},
+             {"contest_periods", "previous_finish"},
+             {"contest_entries", "since"},
+             {"contest_clock", "last"},
+             {"contest_hours_ahead", "until"},
+             {"contest_breaks", "since"},
+         })
+        registry.dated(table, column, Dated::FromFirstDay);
+    registry.dated("contest_voters", "seen", Dated::FromFirstDay, "voter < 1001");
+    registry.redated(moveContestsResults);
     registry.cycles(sweepstakesRounds);
     registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
     registry.redated(keepRunningPeriods);
-    registry.redated(sharePacksWithTheCount);
     registry.redated(countMonthsAgain);
     registry.redated(countDaysInMonthAgain);
     registry.redated(moveSpentOnPeriods);

@@ -13,9 +13,7 @@ namespace grelo::server {
 namespace {
 
 bool mayGiveGood(Call& call, UserId target) {
-    return target != call.user &&
-           call.db.number("SELECT COUNT(*) FROM goods WHERE giver = ? AND target = ? AND day = ?",
-                          {call.user, target, dayOf(call.now)}) == 0;
+    return target != call.user && !gaveGoodToday(call, target);
 }
 
 /// A birthday without its year unless the user shows it.

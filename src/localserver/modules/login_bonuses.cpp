@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/core/world_time.h"
 #include "localserver/modules/inventory.h"
@@ -97,17 +98,6 @@ void countToday(Call& call, Attendance& days) {
     days.due = bitOf(kTotal) | bitOf(kSeries) | bitOf(kCalendar);
 }
 
-/// The longest local day around `time`: a day of 25 hours where summer time ends, 24 where the zone keeps one offset.
-Time longestDayAround(Time time) {
-    Time shortest = kDay, longest = kDay;
-    for (const int quarter : {0, 91, 182, 273}) {
-        const int day = dayOf(time) + quarter;
-        const Time length = startOfDay(day + 1) - startOfDay(day);
-        shortest = std::min(shortest, length), longest = std::max(longest, length);
-    }
-    return kDay + std::max(longest - kDay, kDay - shortest);
-}
-
 /// Whether the caller's day is one the days played have not counted yet. A world on days of its own (a dead
 /// battery's, before its first trusted reading, or a line it doubts, which may have been set by hand short of the right
 /// clock) cannot tell where a right clock's midnight falls: its day is a new day
@@ -139,24 +129,27 @@ bool payLoginBonuses(Call& call) {
 }
 
 /// A pack's share comes once a day. On days of its own the world pays the shares after the first only with a day's
-/// count, which alone tells a new day of the right clock (`newDay`).
+/// count, which alone tells a new day of the right clock (`newDay`), and none within the longest of days of the last,
+/// which may have fallen on the same right day (a pack bought after the day's count).
 void deliverDailyPacks(Call& call, bool counted) {
     const int today = dayOf(call.now);
     const char* held = !counted && onItsOwnDays(call.db, call.steady) ? " AND cnt = 0" : "";
     // The condition is one of the two texts above, never input.
     for (Json pack : call.db.rows(fmt::format("SELECT id, name, gold, num, cnt + 1 AS cnt FROM daily_packs "
-                                              "WHERE user = ? AND day < ? AND cnt < num{}",
+                                              "WHERE user = ?1 AND day < ?2 AND cnt < num AND paid < ?3{}",
                                               held)
                                       .c_str(),
-                                  {call.user, today})) {
+                                  {call.user, today, earliestOfToday(call)})) {
         // Bought, so it never lapses.
         sendGift(call, call.user, {ItemKind::Gold, 0, pack.at("gold")}, pack.at("name"), GiftLife::Kept);
         call.reply["daily_pack_result"].push_back(std::move(pack));
     }
     call.db.run(
-        fmt::format("UPDATE daily_packs SET cnt = cnt + 1, day = ?2 WHERE user = ?1 AND day < ?2 AND cnt < num{}", held)
+        fmt::format("UPDATE daily_packs SET cnt = cnt + 1, day = ?2, paid = ?4 WHERE user = ?1 AND day < ?2 AND "
+                    "cnt < num AND paid < ?3{}",
+                    held)
             .c_str(),
-        {call.user, today});
+        {call.user, today, earliestOfToday(call), call.now});
 }
 
 void addBonuses(Call& call) {
@@ -196,7 +189,7 @@ void setUpAbsence(Call& call) {
 }
 
 void setUpDailyPack(Call& call) {
-    call.db.run("INSERT INTO daily_packs VALUES (NULL, ?, ?, ?, ?, 0, 0)",
+    call.db.run("INSERT INTO daily_packs (user, name, gold, num, cnt, day) VALUES (?, ?, ?, ?, 0, 0)",
                 {call.user, call.form.text("name"), call.form.integer("gold", 1), call.form.integer("days", 1)});
 }
 
@@ -210,6 +203,8 @@ void addLoginBonusModule(Registry& registry) {
     // A pack running is found among every pack the player has bought; it stands for the index by user alone that a
     // world saved before had.
     registry.index("daily_packs", "user, name");
+    // When the last share was paid, by which a world on days of its own tells what may lie on the right clock's day.
+    registry.column("daily_packs", "paid", "INTEGER DEFAULT 0");
     registry.seed("daily_packs_index", [](Call& call) { call.db.script("DROP INDEX IF EXISTS daily_packs_by_user"); });
     registry.command("user.get_login_bonus", getLoginBonus);
     registry.extend("user.mypage2", addBonuses);
