@@ -463,9 +463,11 @@ int contestCycle(const ServerOptions& options, int contest, int length) {
 
 /// What is wrong with the contests' periods at `now`, against a world begun truly on one of `firstDays`: each was
 /// seeded three days before it and comes round every cycle since, so none opens, closes, publishes or pays early or
-/// late.
+/// late. Where the line just set right is still `doubted`, its days are the world's own, and a period due to come
+/// round that day may wait until it is believed.
 std::vector<std::string> contestsAgainstRightClock(const ServerOptions& options, Database& db, Time now,
-                                                   const std::string& zone, std::initializer_list<int> firstDays) {
+                                                   const std::string& zone, std::initializer_list<int> firstDays,
+                                                   bool doubted) {
     std::vector<std::string> wrong;
     const int today = localDay(now, zone);
     for (const Json& row : db.rows("SELECT contest, start, finish FROM contest_periods ORDER BY contest")) {
@@ -475,7 +477,7 @@ std::vector<std::string> contestsAgainstRightClock(const ServerOptions& options,
         const int cycle = contestCycle(options, contest, length);
         const bool aligned = std::ranges::any_of(firstDays, [&](int day) { return (first - day + 3) % cycle == 0; });
         const bool midnight = localDay(start - 1, zone) != first;
-        if (!aligned || !midnight || first > today || today >= first + cycle)
+        if (!aligned || !midnight || first > today || today >= first + cycle + (doubted ? 1 : 0))
             wrong.push_back(fmt::format("contest {} runs from day {} where a right clock has one from day {} every {}",
                                         contest, first, *firstDays.begin() - 3, cycle));
     }
@@ -655,7 +657,8 @@ std::vector<std::string> play(const FirstStart& history) {
                 for (const std::string& wrong :
                      contestsAgainstRightClock(options, db, now, history.zone,
                                                {localDay(history.real - setRightTruly, history.zone),
-                                                localDay(history.real - setRightTold, history.zone)}))
+                                                localDay(history.real - setRightTold, history.zone)},
+                                               day == 0))
                     broke.push_back(fmt::format("day {}: {}", day, wrong));
             }
             if (day > 0) continue;
@@ -917,9 +920,13 @@ TEST(NewWorldAnchor, TheWeekRunningWhenTheClockIsSetRightHoldsTheSpellsScoreAndI
 /// release's date to a year after. Each is held to a right clock, every look on the day it truly came: no day pays the
 /// daily bonus, a pack's share or the gift for coming back twice, nor leaves them unpaid where the steady clock could
 /// tell, no gift or proposal lapses sooner, the AP bar comes back no faster, the serial campaigns count from where the
-/// world truly began, and the world is at the right clock. Before, all 64 broke: the AP bar was full two minutes after
-/// the set-right (88 of 88 for 2 and 4), the campaigns began 57 to 80 days before the world did, and 8 paid a day's
-/// bonus twice (a spell over the world's midnight within one day of the right clock) or not at all.
+/// world truly began, each contest's period stands where a world begun on its true first day has it, no right day
+/// holds two goods to one friend or more than 30 topics on one board, a pack bought after the day's count pays once a
+/// right day, and the world is at the right clock. Before, all 64 broke: the AP bar was full two minutes after the
+/// set-right (88 of 88 for 2 and 4), the campaigns began 57 to 80 days before the world did, and 8 paid a day's bonus
+/// twice (a spell over the world's midnight within one day of the right clock) or not at all. With the contests moved
+/// by whole cycles and the day's bounds counted on the world's own days, all 64 broke again: every contest stood days
+/// off a right clock's, 6 took 60 topics and two goods on one right day, and 2 paid the later pack twice on a day.
 TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNothingSooner) {
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
