@@ -1,7 +1,10 @@
 #include "localserver/local_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -56,10 +59,30 @@ Fields parseForm(const std::string& body) {
     return {params.begin(), params.end()};
 }
 
-/// Unlike the library's default, this does not let a second server share the port.
-void reuseAddress(socket_t socket) {
+/// Connections accepted at once by as many threads: one, on a busy machine, takes them slower than a flood of
+/// processes makes them, and the system's queue behind it fills.
+constexpr std::size_t kAcceptingThreads = 2;
+
+/// The door's listening socket on the loopback, non-blocking, and its port; -1 if the port cannot be had. Unlike the
+/// library's default, it does not let a second server share the port, and its connections inherit its options.
+std::pair<int, int> listenOn(int wantedPort) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0) return {-1, 0};
     const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(listener, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(wantedPort))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // The system's widest queue of connections not yet accepted: a short one would make a burst wait a second to
+    // retry.
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, SOMAXCONN) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(listener);
+        return {-1, 0};
+    }
+    return {listener, ntohs(address.sin_port)};
 }
 
 bool is(const std::optional<Mishap>& mishap, Mishap::Kind kind) {
@@ -176,13 +199,6 @@ private:
     std::size_t offset_ = 0;
 };
 
-/// The accepting thread only hands each connection to the gate.
-class HandOver final : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> fn) override { fn(); }
-    void shutdown() override {}
-};
-
 /// The library's server, fed by the gate rather than reading on its workers.
 class GatedServer final : public httplib::Server {
 public:
@@ -204,28 +220,29 @@ public:
               [this](Arrival& arrival) { serve(arrival); },
               [&sessions = dispatcher.sessions()](std::string_view session) { return sessions.holder(session); },
               dispatcher.turns()) {
-        new_task_queue = [] { return new HandOver; };
         // As the gate keeps a connection, so its replies tell.
         set_keep_alive_timeout(kKeptIdle.count());
         set_keep_alive_max_count(kKeptRequests);
     }
 
-    void stopGate() { gate_.stop(); }
+    /// Accepts from `listener` until the stop, which closes it. The library writes a reply's body only while it
+    /// knows of a listener, which it is told of, and never closes.
+    void listen(int listener) {
+        svr_sock_ = listener;
+        gate_.listen(listener, kAcceptingThreads);
+    }
+    void stopGate() {
+        gate_.stop();
+        svr_sock_ = INVALID_SOCKET;
+    }
     std::size_t repliesHeld() const { return gate_.repliesHeld(); }
     FramingWork framingWork() const { return gate_.framingWork(); }
     std::size_t mostReadAtOnce() const { return gate_.mostReadAtOnce(); }
     std::map<std::string, std::size_t> waiting() { return gate_.waiting(); }
     std::size_t placesHeld() const { return gate_.placesHeld(); }
     const std::shared_ptr<OwnClients>& ownClients() const { return gate_.ownClients(); }
-    /// The library's short queue of connections not yet accepted would make a burst of them wait a second to retry.
-    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 private:
-    bool process_and_close_socket(socket_t socket) override {
-        gate_.admit(socket);
-        return true;
-    }
-
     void serve(Arrival& arrival) {
         ArrivedStream stream(arrival);
         bool closed = false;
@@ -256,29 +273,20 @@ struct LocalServer::Parts {
     Dispatcher dispatcher;
     TestBench bench;
     GatedServer http;
-    std::thread listener;
     std::atomic<bool> stopping = false;
     int port = 0;
 };
 
 void LocalServer::Parts::listen(int wantedPort) {
-    http.set_socket_options(reuseAddress);
-    http.set_tcp_nodelay(true);
     http.set_payload_max_length(kLargestForm);
     http.Post("/vexo/", [this](const httplib::Request& request, httplib::Response& response,
                                const httplib::ContentReader& read) { post(request, response, read); });
     http.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { get(request, response); });
 
-    if (wantedPort == 0) {
-        port = http.bind_to_any_port(kHost);
-    } else if (http.bind_to_port(kHost, wantedPort)) {
-        port = wantedPort;
-    }
-    if (port <= 0) throw std::runtime_error(fmt::format("Cannot listen on port {} of {}.", wantedPort, kHost));
-    http.widenBacklog();
-    listener = std::thread([this] { http.listen_after_bind(); });
-    // A stop is lost on a server that is not running yet.
-    while (!http.is_running()) std::this_thread::yield();
+    const auto [listener, bound] = listenOn(wantedPort);
+    if (listener < 0) throw std::runtime_error(fmt::format("Cannot listen on port {} of {}.", wantedPort, kHost));
+    port = bound;
+    http.listen(listener);
 }
 
 void LocalServer::Parts::post(const httplib::Request& request, httplib::Response& response,
@@ -405,11 +413,7 @@ LocalServer::LocalServer(const ServerOptions& options) : parts_(std::make_unique
 
 LocalServer::~LocalServer() {
     parts_->stopping = true;
-    // The gate first: the library would cut short the replies still being written once it has stopped, and the
-    // gate turns away what the listener still accepts meanwhile.
     parts_->http.stopGate();
-    parts_->http.stop();
-    parts_->listener.join();
 }
 
 int LocalServer::port() const {

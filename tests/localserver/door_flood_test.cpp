@@ -3,10 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <random>
 
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -259,6 +264,58 @@ TEST(FrontDoorFloodTest, TheFloodsThatOnceRefusedOrCutAreMet) {
     };
     std::uint32_t seed = 100;
     for (const Schedule& shape : shapes) expectServedBeside(shape, seed++);
+}
+
+/// The entries of one of this process's folders in `/proc/self`.
+int entriesOf(const char* folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++entries;
+    return entries;
+}
+
+/// Whether a connection to `port` of the loopback is refused.
+bool refused(int port) {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool refused =
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
+    ::close(probe);
+    return refused;
+}
+
+// A server stops beside a flood that keeps connecting, its accepting threads taking connections or waiting for
+// room, and leaves no thread or file behind; once stopped, its port takes no connection, though the flood still
+// tries. A quiet server stops too, its accepting threads let go by the stop itself, not by a connection after it.
+// Before, a request read whole as the stop began was put in a line that no worker took any more, and its socket was
+// left open: one or two in three such stops, each after the whole drain.
+TEST(FrontDoorFloodTest, AServerStopsBesideAFloodAndLeavesNoThreadOrSocketBehind) {
+    struct Case {
+        bool flooded;
+        /// 0 for the process's door; a small one has the accepting threads wait for room as the flood fills it.
+        std::size_t files;
+    };
+    for (const Case& c : {Case{true, 0}, Case{true, 300}, Case{false, 0}}) {
+        SCOPED_TRACE(fmt::format("flooded {}, files {}", c.flooded, c.files));
+        const int threads = entriesOf("/proc/self/task"), opened = entriesOf("/proc/self/fd");
+        ServerOptions options = ServerTest::options();
+        options.files = c.files;
+        std::optional<LocalServer> server(std::in_place, options);
+        const int port = server->port();
+        if (c.flooded) {
+            flood::Program flood(port, {{Kind::Silent, 400}, {Kind::Gone, 400}, {Kind::Pipelined, 200}}, 31, {},
+                                 {.processes = 4});
+            ASSERT_TRUE(flood.waitOpened(2000, 30s)) << flood.seen.opened;
+            server.reset();
+            flood.waitOpened(flood.seen.opened + 100, 2s);
+            EXPECT_TRUE(refused(port));
+        } else {
+            server.reset();
+            EXPECT_TRUE(refused(port));
+        }
+        EXPECT_EQ(entriesOf("/proc/self/task"), threads);
+        EXPECT_EQ(entriesOf("/proc/self/fd"), opened);
+    }
 }
 
 TEST(FrontDoorFloodTest, AClientThatGoesWhileItsRequestWaitsFreesItsPlaceAtOnce) {

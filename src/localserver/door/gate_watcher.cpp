@@ -179,6 +179,8 @@ RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
     handed.workersDone = gate_.workersDone_;
     handed.answered.swap(gate_.answered_[which_]);
     if (which_ == kDoor) {
+        // Cleared before they are taken, so that the next admitted wakes this thread again.
+        gate_.newcomers_ = false;
         handed.admitted.swap(gate_.admitted_);
         gate_.room_.notify_all();
         handed.downloadsFound.swap(gate_.downloadsFound_);
@@ -389,6 +391,12 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
     std::uint64_t number = 0;
     {
         const std::scoped_lock lock(gate_.mutex_);
+        // Once stopping, no worker takes it: it is dropped as those the stop found in line, not left there open.
+        if (gate_.stopping_) {
+            gate_.answered_[which_].push_back(std::move(arrival));
+            gate_.answers_[which_] = true;
+            return;
+        }
         number = arrival.number = gate_.arrivals_++;
         connection.number = number;
         arrival.placedAfter = gate_.taken_[kCommands];

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace grelo::server {
 namespace {
@@ -30,11 +31,9 @@ constexpr std::size_t kUnclosedAhead = 256;
 
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
 bool hungUp(int socket) {
-    pollfd polled{.fd = socket, .events = POLLIN | POLLRDHUP};
-    if (poll(&polled, 1, 0) <= 0) return false;
-    if ((polled.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0) return true;
-    char peeked = 0;
-    return recv(socket, &peeked, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    // The end of its sending is told whatever it sent before, unread or not: one question to the system.
+    pollfd polled{.fd = socket, .events = POLLRDHUP};
+    return poll(&polled, 1, 0) > 0 && (polled.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
 }
 
 } // namespace
@@ -133,9 +132,6 @@ void RequestGate::admit(int socket) {
     }
     programs_.own(socket, true);
     programs_.admitted(socket);
-    fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
-    const int yes = 1;
-    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     // The watcher makes room for a newcomer by closing one that only holds a place. Once the files are all held, the
     // newcomer and those behind it in the system's queue wait for it: room always comes by the end of the earliest
     // grace, which a timer keeps, so that no newcomer is turned away.
@@ -173,8 +169,48 @@ void RequestGate::admit(int socket) {
         }
         admitted_.push_back(socket);
     }
-    newcomers_ = true;
-    wake();
+    // Woken once for all admitted until it takes them, since it clears this before it does.
+    if (!newcomers_.exchange(true)) wake();
+}
+
+void RequestGate::listen(int listener, std::size_t threads) {
+    listener_ = listener;
+    stopAccepting_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (stopAccepting_ < 0) throw std::runtime_error("Cannot make the server's stop of accepting.");
+    accepting_ = true;
+    for (std::size_t i = 0; i < threads; ++i) accepters_.emplace_back([this] { acceptFrom(); });
+}
+
+void RequestGate::acceptFrom() {
+    // A flood that connects faster than one thread takes its connections keeps the system's queue full, and every
+    // fresh connection behind it, a player's next command too, waits there, or for a second when the system drops
+    // its first packet: so the connections are taken at the system's one call each, on more threads than one.
+    std::array<pollfd, 2> waiting{pollfd{.fd = listener_, .events = POLLIN},
+                                  pollfd{.fd = stopAccepting_, .events = POLLIN}};
+    while (accepting_) {
+        const int socket = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket >= 0) {
+            admit(socket);
+            continue;
+        }
+        switch (errno) {
+        case EAGAIN: poll(waiting.data(), waiting.size(), -1); break;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // The process holds all the files it may, which the door's bound leaves room for; the system's queue
+            // keeps the newcomer meanwhile.
+            poll(&waiting[1], 1, 1);
+            break;
+        case EBADF:
+        case EINVAL:
+        case ENOTSOCK: return;
+        default:
+            // A client that went while queued, or a signal.
+            break;
+        }
+    }
 }
 
 void RequestGate::waitForTheWatcher() {
@@ -306,6 +342,7 @@ bool RequestGate::stopped() {
 }
 
 void RequestGate::stop() {
+    accepting_ = false;
     {
         const std::scoped_lock lock(mutex_);
         if (stopping_) return;
@@ -324,6 +361,16 @@ void RequestGate::stop() {
     room_.notify_all();
     wake(kDoor);
     wake(kKeeper);
+    // Before the closing thread ends: what they accept meanwhile is let go through it. Those still queued are reset
+    // with the listener's close.
+    if (stopAccepting_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(stopAccepting_, &one, sizeof one);
+    }
+    for (std::thread& accepter : accepters_) accepter.join();
+    accepters_.clear();
+    if (listener_ >= 0) close(std::exchange(listener_, -1));
+    if (stopAccepting_ >= 0) close(std::exchange(stopAccepting_, -1));
     for (std::thread& worker : workers_) worker.join();
     {
         const std::scoped_lock lock(mutex_);

@@ -176,7 +176,10 @@ public:
     RequestGate(const RequestGate&) = delete;
     RequestGate& operator=(const RequestGate&) = delete;
 
-    /// Takes over an accepted socket; it is closed once served or given up.
+    /// Takes over a listening socket, non-blocking, and accepts from it on `threads` threads of its own until the
+    /// stop, which closes it.
+    void listen(int listener, std::size_t threads);
+    /// Takes over an accepted socket, non-blocking; it is closed once served or given up.
     void admit(int socket);
     /// The bytes of replies that their clients have not taken yet, as the gate holds them.
     std::size_t repliesHeld() const { return replies_; }
@@ -229,6 +232,8 @@ private:
     void letGoOfTheGone();
     /// Waits while the watcher has a few accepted still to take; on the accepting thread.
     void waitForTheWatcher();
+    /// An accepting thread's: takes each connection the system has queued, until the stop.
+    void acceptFrom();
     /// Closes a connection that was admitted.
     void release(int socket);
     /// The door's files taken: its connections' sockets, the files their replies send, and one for each connection
@@ -327,6 +332,12 @@ private:
     /// Let go and not yet closed: still open, and no longer anyone's to close for room.
     std::atomic<std::size_t> unclosed_ = 0;
     bool closerStopping_ = false;
+
+    /// The listening socket, and what tells its accepting threads to stop.
+    int listener_ = -1;
+    int stopAccepting_ = -1;
+    std::atomic<bool> accepting_ = false;
+    std::vector<std::thread> accepters_;
 
     /// After the lines it moves requests in, so that it ends before them.
     LocalPrograms programs_;
