@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "localserver/dispatcher.h"
 #include "localserver/door/request_gate.h"
@@ -107,6 +109,59 @@ TEST(PlaceInLineTest, AWaitForTheWorldIsToldApartFromTheWorkDone) {
     { const WorldLock::Turn turn(world, "player 2"); }
     EXPECT_GE(WorldLock::takeWaited(), 200ms);
     EXPECT_EQ(WorldLock::takeWaited(), Turns::Clock::duration::zero());
+}
+
+// A program that has asked more than a flood's programs waits at the world behind a turn of each of them, not for as
+// long as they keep coming: one that has had it while the other waited goes behind it the next time. A player still
+// goes before the nameless whenever it waits. Before, the one that had asked more had the world only once none of the
+// others was waiting: here last of all, behind the twelve.
+TEST(PlaceInLineTest, AWaiterAtTheWorldIsPassedAtMostOnceByEachOtherOfItsShare) {
+    for (const bool player : {false, true}) {
+        SCOPED_TRACE(player ? "beside a player" : "among the nameless");
+        Turns turns;
+        WorldLock world(turns);
+        const std::string heavy = "program 1 heavy";
+        turns.enter(heavy);
+        turns.charge(heavy, 1s);
+        const std::vector<std::string> light = {player ? "player 2" : "program 2 a", "program 3 b", "program 4 c"};
+        for (const std::string& client : light) turns.enter(client);
+        constexpr int kTakes = 4;
+        std::mutex mutex;
+        std::vector<std::string> order;
+        std::atomic<int> inside = 0;
+        // Those with a take still to come: each holder waits until all the others are in line, as beside a flood.
+        std::atomic<std::size_t> active = light.size() + 1;
+        const auto take = [&](const std::string& client, int takes) {
+            for (int i = 0; i < takes; ++i) {
+                const WorldLock::Turn turn(world, client);
+                EXPECT_EQ(++inside, 1);
+                {
+                    const std::scoped_lock lock(mutex);
+                    order.push_back(client);
+                }
+                const bool last = i + 1 == takes;
+                if (last) --active;
+                while (world.waiting() + (last ? 0 : 1) < active) std::this_thread::yield();
+                --inside;
+            }
+        };
+        std::optional<WorldLock::Turn> held(std::in_place, world, "player holding");
+        std::vector<std::jthread> takers;
+        // The heavy one first in line, so that every other that has the world before it passes it.
+        takers.emplace_back(take, heavy, 1);
+        while (world.waiting() < 1) std::this_thread::yield();
+        for (const std::string& client : light) takers.emplace_back(take, client, kTakes);
+        while (world.waiting() < active) std::this_thread::yield();
+        held.reset();
+        takers.clear();
+        ASSERT_EQ(order.size(), light.size() * kTakes + 1);
+        const auto before = std::ranges::find(order, heavy);
+        for (const std::string& client : light) {
+            if (client.starts_with("player ")) continue;
+            EXPECT_LE(std::count(order.begin(), before, client), 1) << client << fmt::format(": {}", order);
+        }
+        if (player) EXPECT_GE(std::count(order.begin(), before, light[0]), 2) << fmt::format("{}", order);
+    }
 }
 
 // Generated rounds: with the world held, players and nameless clients of generated standings queue one after another;

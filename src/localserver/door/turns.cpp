@@ -105,10 +105,29 @@ void WorldLock::giveBack() {
         held_ = false;
         return;
     }
-    // The first of the lowest, so that those who stand level keep their order.
+    // The first of the lowest, so that those who stand level keep their order, but none that has passed one who came
+    // before it already: the first to come has passed none, so one always goes. Each place is read once, since a
+    // charge on another thread meanwhile would leave a sort no order to keep.
     const auto now = Turns::Clock::now();
-    const auto next = std::ranges::min_element(
-        waiting_, {}, [this, now](const Waiter* waiter) { return turns_.place(waiter->client, now); });
+    std::vector<std::pair<std::pair<double, double>, std::size_t>> byPlace;
+    byPlace.reserve(waiting_.size());
+    for (std::size_t i = 0; i < waiting_.size(); ++i) byPlace.emplace_back(turns_.place(waiting_[i]->client, now), i);
+    std::ranges::sort(byPlace);
+    const auto passedAlready = [this](std::size_t at) {
+        return std::any_of(
+            waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(at), [&](const Waiter* earlier) {
+                return std::ranges::find(earlier->passedBy, waiting_[at]->client) != earlier->passedBy.end();
+            });
+    };
+    const std::size_t chosen =
+        std::ranges::find_if_not(byPlace, passedAlready, &std::pair<std::pair<double, double>, std::size_t>::second)
+            ->second;
+    // Only within a share: a player goes before any of the nameless however often it comes.
+    const std::string_view share = Admission::shareOf(waiting_[chosen]->client);
+    for (std::size_t i = 0; i < chosen; ++i) {
+        if (Admission::shareOf(waiting_[i]->client) == share) waiting_[i]->passedBy.push_back(waiting_[chosen]->client);
+    }
+    const auto next = waiting_.begin() + static_cast<std::ptrdiff_t>(chosen);
     Waiter& granted = **next;
     waiting_.erase(next);
     granted.granted = true;

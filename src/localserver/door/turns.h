@@ -62,7 +62,10 @@ private:
 };
 
 /// The world's lock, handed on to the waiting client with the lowest standing rather than to whichever thread the
-/// system wakes. Those who stand level go in order of arrival.
+/// system wakes. Those who stand level go in order of arrival. A waiter is passed by each other client of its share
+/// at most once: beside a flood of programs that each ask little, one that has asked more (a newcomer's game, which
+/// downloads and writes) would otherwise wait for as long as they keep coming, until its standing had decayed below
+/// theirs.
 class WorldLock {
 public:
     explicit WorldLock(const Turns& turns) : turns_(turns) {}
@@ -89,6 +92,8 @@ private:
     struct Waiter {
         const std::string& client;
         bool granted = false;
+        /// The clients of its share that have had the world before it since it came.
+        std::vector<std::string> passedBy;
         /// Each its own, so that a hand-on wakes only the one it goes to: the others, woken to wait again, would
         /// crowd the lock's mutex and the cores just as the world's next holder needs them.
         std::condition_variable handedOn;
