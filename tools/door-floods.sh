@@ -10,17 +10,22 @@
 #   tools/door-floods.sh [SEEDS]        (5 generated floods a run)
 #
 # BOUNDS ("2048 4096 own") the bounds of open files each run is held to, the test's process and its server's and the
-# floods' alike ("own" leaves the machine's); SERVERS ("in-process release") beside which server, the release one
+# floods' alike ("own" leaves the machine's); SERVERS ("in-process release"; empty for none) beside which server, the release one
 # being GRELO_SERVER (build/release/bin/grelo-server, else build/dev/bin's); LOAD (twice the cores) the busy loops of
 # a busy run and NICE (0) their priority, BUSY ("quiet busy") which runs; FIRST (1) the first seed; GRELO_TESTS the
 # test program (build/dev/bin/test_localserver). Each run's counts and times go to OUT (build/dev/door-floods), one
 # log a run; the script ends with 1 if any run failed.
+#
+# With GAME=1 it then plays the game's newcomer headless (GRELO_DRIVE, build/release/bin/grelo-drive else
+# build/dev/bin's) from an empty data folder to its farm through tools/door-newcomer.steps beside each of GAME_FLOODS
+# (grelo-flood's parts, one flood a line) against the release server, quiet and busy as above: any error window on
+# the way fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seeds=${1:-5}
 bounds=${BOUNDS:-2048 4096 own}
-servers=${SERVERS:-in-process release}
+servers=${SERVERS-in-process release}
 busy=${BUSY:-quiet busy}
 load=${LOAD:-$((2 * $(nproc)))}
 first=${FIRST:-1}
@@ -70,6 +75,44 @@ for machine in $busy; do
             fi
         done
     done
+    if [[ ${GAME:-0} == 1 ]]; then
+        drive=${GRELO_DRIVE:-build/release/bin/grelo-drive}
+        [[ -x $drive ]] || drive=build/dev/bin/grelo-drive
+        flooder=$(dirname "$tests")/grelo-flood
+        game_floods=${GAME_FLOODS:-"gone:4000 forks:40 apart:1
+gone:4000 forks:40
+gone:4000 forks:20 apart:1
+gone:3000 forks:300 apart:1
+gone:4000"}
+        while read -r flood; do
+            [[ -n $flood ]] || continue
+            folder=$(mktemp -d)
+            mkdir "$folder/world" "$folder/game"
+            log=$out/$machine-game-${flood// /-}.log
+            exec {said}< <(exec "$release" --port 0 --data-dir "$folder/world" 2>/dev/null)
+            server=$!
+            read -r line <&"$said"
+            port=${line##*:}
+            coproc FLOOD { exec "$flooder" "$port" 1 "" $flood >/dev/null; }
+            flooding=$FLOOD_PID
+            sleep 2
+            start=$(date +%s%N)
+            if "$drive" --server "http://127.0.0.1:$port" --data-dir "$folder/game" --out "$folder" \
+                tools/door-newcomer.steps >"$log" 2>&1; then
+                echo "== $machine machine, the game's newcomer beside $flood: at its farm in" \
+                    "$((($(date +%s%N) - start) / 1000000)) ms" | tee -a "$log"
+            else
+                failed=1
+                echo "== $machine machine, the game's newcomer beside $flood: FAILED: $log"
+            fi
+            kill "$flooding"
+            wait "$flooding" 2>/dev/null || true
+            kill "$server"
+            wait "$server" 2>/dev/null || true
+            exec {said}<&-
+            rm -rf "$folder"
+        done <<<"$game_floods"
+    fi
     stop_loaders
 done
 exit "$failed"
