@@ -543,6 +543,10 @@ struct RightClockDays {
 
 /// The most topics that a player writes on one board in a day, and what the players write.
 constexpr int kTopicsADay = 30;
+/// The most marriage experience and friendship that writing on a friend's board pays in a day.
+constexpr std::int64_t kPostsExpADay = 60, kPostsFriendshipADay = 12;
+/// Topics on a friend's board at a time: past both, and short of the day's bound of topics.
+constexpr int kPaidTopics = 8;
 constexpr const char* kTopic = "今天也來囉";
 
 /// A new world's first start on a wrong clock: sessions of its spell (on the steady clock), each after a reboot or a
@@ -606,7 +610,11 @@ std::vector<std::string> play(const FirstStart& history) {
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
         for (int i = 0; i < history.players; ++i) keep(i, devices[i]->send("user.mypage2"), inSpell);
     };
-    // A good to each friend, and topics on the own board until the day's bound refuses them.
+    // What writing on a friend's board paid, by player and when the steady clock placed it: marriage experience and
+    // friendship.
+    std::vector<std::tuple<int, Time, std::int64_t, std::int64_t>> postsPaid;
+    // A good to each friend, topics on the own board until the day's bound refuses them, and on a friend's board
+    // more than the day pays for.
     const auto busy = [&](std::vector<std::unique_ptr<Device>>& devices, int who) {
         for (int other = 0; other < history.players; ++other)
             if (other != who) devices[who]->send("user.good", {{"tuid", std::to_string(1001 + other)}});
@@ -615,6 +623,12 @@ std::vector<std::string> play(const FirstStart& history) {
                     ->send("board.post_topic", {{"ouid", std::to_string(1001 + who)}, {"text", kTopic}})
                     .at("res_code") != 0)
                 break;
+        const std::string friends = std::to_string(who == 0 ? 1002 : 1001);
+        for (int i = 0; i < kPaidTopics; ++i) {
+            const Json posted = devices[who]->send("board.post_topic", {{"ouid", friends}, {"text", kTopic}});
+            if (posted.at("res_code") != 0) break;
+            postsPaid.emplace_back(who, told, posted.value("kexp", 0), posted.value("friendship", 0));
+        }
     };
     const auto allBusy = [&](std::vector<std::unique_ptr<Device>>& devices) {
         for (int i = 0; i < history.players; ++i) busy(devices, i);
@@ -771,6 +785,17 @@ std::vector<std::string> play(const FirstStart& history) {
             ++topics[{row.at("writer"), row.at("owner"), localDay(row.at("posted"), history.zone)}];
         for (const auto& [key, count] : goods)
             if (count > 1) broke.push_back(fmt::format("day {}: {} goods to one friend", std::get<2>(key), count));
+        // The day's pay for writing on friends' boards, on the right day each post truly came.
+        std::map<std::pair<int, int>, std::pair<std::int64_t, std::int64_t>> paid;
+        for (const auto& [who, postTold, exp, friendship] : postsPaid) {
+            // As the steady clock places it, as the goods' and topics' moments are.
+            auto& [exps, points] = paid[{who, localDay(postTold + history.real - setRightTold, history.zone)}];
+            exps += exp, points += friendship;
+        }
+        for (const auto& [key, sums] : paid)
+            if (sums.first > kPostsExpADay || sums.second > kPostsFriendshipADay)
+                broke.push_back(fmt::format("day {}: {} experience and {} friendship for posts", key.second, sums.first,
+                                            sums.second));
         for (const auto& [key, count] : topics)
             if (count > kTopicsADay)
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));

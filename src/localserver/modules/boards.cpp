@@ -364,15 +364,18 @@ void showTopic(Call& call) {
 /// Account 0 holds the marriage experience, a friend's id the friendship with that friend.
 std::int64_t allowance(Call& call, UserId other, std::int64_t wanted, std::int64_t daily) {
     const int day = dayOf(call.now);
+    // What may lie on the right clock's day goes on counting in it.
+    call.db.run("UPDATE OR IGNORE board_pay SET day = ?2 WHERE user = ?1 AND day != ?2 AND at >= ?3",
+                {call.user, day, earliestOfToday(call)});
     call.db.run("DELETE FROM board_pay WHERE user = ? AND day != ?", {call.user, day});
     const std::int64_t paid =
         call.db.number("SELECT IFNULL(MAX(amount), 0) FROM board_pay WHERE user = ? AND day = ? AND other = ?",
                        {call.user, day, other});
     const std::int64_t given = std::clamp<std::int64_t>(daily - paid, 0, wanted);
     call.db.run(
-        "INSERT INTO board_pay VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (user, day, other) DO UPDATE SET amount = amount + excluded.amount",
-        {call.user, day, other, given});
+        "INSERT INTO board_pay (user, day, other, amount, at) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT (user, day, other) DO UPDATE SET amount = amount + excluded.amount, at = excluded.at",
+        {call.user, day, other, given, call.now});
     return given;
 }
 
@@ -631,6 +634,7 @@ void addBoardModule(Registry& registry) {
     // The last moment counted, by which a world on days of its own tells what may lie on the right clock's day.
     registry.column("board_tally", "at", "INTEGER DEFAULT 0");
     registry.column("board_days", "at", "INTEGER DEFAULT 0");
+    registry.column("board_pay", "at", "INTEGER DEFAULT 0");
     addBoardNeighbours(registry);
     registry.seed("board counts", keepCounts);
     registry.seed("board watches", keepWatchedCounts);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/io/strings.h"
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/interior.h"
 #include "localserver/modules/inventory.h"
@@ -164,8 +165,9 @@ void replyChat(Call& call, const Couple& couple) {
 /// What a line or a mark pays the caller, within what is left of the day's bounds, and the level-up it brings.
 void pay(Call& call, const Couple& couple, std::int64_t exp) {
     const int today = dayOf(call.now);
-    const Json paid =
-        call.db.row("SELECT exp, friendship FROM couple_pay WHERE user = ? AND day = ?", {call.user, today});
+    // What may lie on the right clock's day goes on counting in it.
+    const Json paid = call.db.row("SELECT exp, friendship FROM couple_pay WHERE user = ? AND (day = ? OR at >= ?)",
+                                  {call.user, today, earliestOfToday(call)});
     const std::int64_t expPaid = paid.is_null() ? 0 : paid.at("exp").get<std::int64_t>();
     const std::int64_t friendshipPaid = paid.is_null() ? 0 : paid.at("friendship").get<std::int64_t>();
     exp = std::clamp<std::int64_t>(kDailyExp - expPaid, 0, exp);
@@ -173,8 +175,8 @@ void pay(Call& call, const Couple& couple, std::int64_t exp) {
     call.reply["kexp"] = exp;
     call.reply["friendship"] = points;
     if (exp == 0 && points == 0) return;
-    call.db.run("REPLACE INTO couple_pay VALUES (?, ?, ?, ?)",
-                {call.user, today, expPaid + exp, friendshipPaid + points});
+    call.db.run("REPLACE INTO couple_pay (user, day, exp, friendship, at) VALUES (?, ?, ?, ?, ?)",
+                {call.user, today, expPaid + exp, friendshipPaid + points, call.now});
     if (points > 0) befriend(call, call.user, couple.spouseOf(call.user), points);
     if (exp == 0) return;
     if (Json levelUp = gainMarriageExp(call, call.user, exp); !levelUp.is_null()) call.reply["klevelup"] = levelUp;
@@ -380,6 +382,8 @@ void addCoupleRoomModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS couple_chat_ending (couple INTEGER PRIMARY KEY);
         CREATE TABLE IF NOT EXISTS couple_pay (user INTEGER PRIMARY KEY, day INTEGER, exp INTEGER, friendship INTEGER))");
     registry.index("couple_chat", "couple");
+    // The last moment paid, by which a world on days of its own tells what may lie on the right clock's day.
+    registry.column("couple_pay", "at", "INTEGER DEFAULT 0");
     // A writer's newest lines, for the pace and the repeated text.
     registry.index("couple_chat", "couple, user");
     registry.index("couple_chat", "couple, user, created", "read = 0");

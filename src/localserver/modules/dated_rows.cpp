@@ -241,6 +241,8 @@ void addDatedRowsModule(Registry& registry) {
     registry.countedOn("board_tally", "day", "at");
     registry.countedOn("board_days", "day", "at");
     registry.countedOn("daily_packs", "day", "paid");
+    registry.countedOn("board_pay", "day", "at");
+    registry.countedOn("couple_pay", "day", "at");
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"users", "ap_time"},
@@ -268,6 +270,8 @@ void addDatedRowsModule(Registry& registry) {
              {"board_tally", "at"},
              {"board_days", "at"},
              {"daily_packs", "paid"},
+             {"board_pay", "at"},
+             {"couple_pay", "at"},
              {"board_reports", "reported"},
              {"couple_chat", "created"},
              {"couple_stays", "stay"},
