@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -484,6 +485,17 @@ std::vector<std::string> contestsAgainstRightClock(const ServerOptions& options,
     return wrong;
 }
 
+/// Whether each gift of `given` is still in `left` with no less than it had, less the time that truly went by since
+/// (none may lapse sooner than on a right clock), and no more.
+bool keepsEveryLapse(const std::multiset<Time>& given, std::multiset<Time> left, Time since) {
+    for (auto gift = given.rbegin(); gift != given.rend(); ++gift) {
+        auto kept = left.upper_bound(*gift);
+        if (kept == left.begin() || *std::prev(kept) < (*gift < 0 ? *gift : *gift - since)) return false;
+        left.erase(std::prev(kept));
+    }
+    return true;
+}
+
 /// One look of a player at its farm: the reply, and when it truly came, as a right clock reads it, and as far as the
 /// machine's steady clock tells (it tells nothing of the time a machine lay off between two boots).
 struct Look {
@@ -572,6 +584,8 @@ struct FirstStart {
     std::vector<std::pair<Time, Time>> byHand = {};
     /// The steady clock at the first reading: under the trust spell, a boot that has just come up.
     Time steady = 1000;
+    /// The right clock when a set-right by hand that overshot was first corrected, if one was.
+    Time corrected = 0;
     unsigned seed = 1;
 };
 
@@ -590,6 +604,8 @@ std::vector<std::string> play(const FirstStart& history) {
     Time truly = 0, told = 0, setRightTruly = 0, setRightTold = 0, apSetTruly = 0;
     std::optional<int> firstDay;
     std::multiset<Time> given;
+    Time givenTruly = 0;
+    bool toldTurn = false;
     // How long the proposal from the second player to the first has left to be answered, at the spell's end.
     Time proposalLeft = 0;
     const auto proposal = [&](Time now) {
@@ -662,6 +678,14 @@ std::vector<std::string> play(const FirstStart& history) {
             // The set-right's day holds what the spell did on it.
             if (day == 0) allBusy(devices);
             const Time now = timeIn(looks[0].back().reply.at("request_dttm"), history.zone);
+            // A period that the overshoot closed or opened past the right clock (its results published, its next
+            // begun) stands, with what was dated by it: the world goes on from what it told, as after any clock that
+            // ran ahead and was set right, whose rule is held elsewhere.
+            if (day == 0 && history.corrected != 0 && now > history.real) {
+                Database db(saved.file);
+                toldTurn = db.number("SELECT COUNT(*) FROM settings WHERE name = 'world_calendar_turned' AND value > ?",
+                                     {history.corrected}) != 0;
+            }
             {
                 Database db(saved.file);
                 if (db.number("SELECT COUNT(*) FROM ranking_published WHERE ed > ?", {now}) != 0)
@@ -669,13 +693,15 @@ std::vector<std::string> play(const FirstStart& history) {
                 if (db.number("SELECT COUNT(*) FROM ranking_prizes WHERE ed > ?", {now}) != 0)
                     broke.push_back(fmt::format("day {}: a period's prize paid before its end", day));
                 for (const std::string& wrong :
-                     contestsAgainstRightClock(options, db, now, history.zone,
-                                               {localDay(history.real - setRightTruly, history.zone),
-                                                localDay(history.real - setRightTold, history.zone)},
-                                               day == 0))
+                     toldTurn ? std::vector<std::string>{}
+                              : contestsAgainstRightClock(options, db, now, history.zone,
+                                                          {localDay(history.real - setRightTruly, history.zone),
+                                                           localDay(history.real - setRightTold, history.zone)},
+                                                          day == 0))
                     broke.push_back(fmt::format("day {}: {}", day, wrong));
             }
             if (day > 0) continue;
+            if (toldTurn) return;
             if (now != history.real) broke.push_back(fmt::format("not met: {} s off", now - history.real));
             // Once the line set right is believed, a day it held back is paid.
             const auto lookOnceBelieved = [&] {
@@ -684,9 +710,10 @@ std::vector<std::string> play(const FirstStart& history) {
                 server.control().setTime(history.real + kTrustSpell);
                 lookAll(devices, false);
             };
-            if (!std::ranges::includes(giftsLeft(*devices[0], history.zone), given))
+            if (!keepsEveryLapse(given, giftsLeft(*devices[0], history.zone), truly - givenTruly))
                 broke.push_back("a gift lapsed, or lost some of its lapse");
-            if (proposal(now) != proposalLeft) broke.push_back("the proposal lapsed, or lost some of its window");
+            if (const Time left = proposal(now); left > proposalLeft || left < proposalLeft - (truly - givenTruly))
+                broke.push_back("the proposal lapsed, or lost some of its window");
             // The serial campaigns' days count from the world's first start, where it truly was: no later than the
             // steady clock places it, which tells nothing of a reboot's minute.
             const Time began = Database(saved.file).number("SELECT started FROM serial_world");
@@ -736,6 +763,7 @@ std::vector<std::string> play(const FirstStart& history) {
             devices[0]->login();
             server.control().set("gift", {"gold", "10"});
             given = giftsLeft(*devices[0], history.zone);
+            givenTruly = truly;
             // Two of the AP bar left, which comes back at one a minute.
             server.control().set("ap", {"2"});
             apSetTruly = truly;
@@ -774,6 +802,10 @@ std::vector<std::string> play(const FirstStart& history) {
         LocalServer server(options);
         std::vector<std::unique_ptr<Device>> devices = logIn(server);
         setRight(server, devices);
+    }
+    if (toldTurn) {
+        broke.push_back("stands at a period it published or opened on the overshoot");
+        return broke;
     }
     // No right day holds more of the spell's goods or topics than its bound, where they truly fell.
     {
@@ -1078,6 +1110,68 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
                             "right {} at {}): {}",
                             number, kinds[kind], history.first, history.zone, history.players, spell, sessions,
                             static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// Generated first starts on a wrong clock set right by hand that overshoots: a reading a minute to three days past the
+/// right clock, perhaps after one short of it, corrected within the spell in which a clock is set in steps, once or
+/// twice. The step back is the overshoot corrected: the world stands where the boot clock tells, held to a right
+/// clock's days as above, with every gift and the proposal keeping all they had. Where the overshoot published or
+/// opened a period past the right clock, what it told stands, and the world goes on from there.
+TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClockTells) {
+    const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham"};
+    constexpr int kHistories = 48;
+    std::mt19937 random(1514);
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    // From a minute to three days, as evenly over the orders of size as over each.
+    const auto overshoot = [&] {
+        return static_cast<Time>(
+            std::exp(std::uniform_real_distribution<double>(std::log(60.0), std::log(3.0 * kDay))(random)));
+    };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.zone = zones[pick(0, 5)];
+        history.players = static_cast<int>(pick(2, 3));
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, kReleased - 40 * kDay)};
+        history.first = wrong[pick(0, 3)];
+        const Time spells[] = {pick(2 * kMinute, 15 * kMinute), pick(kHour, 20 * kHour), pick(kDay, 10 * kDay)};
+        const Time spell = spells[pick(0, 2)];
+        const auto sessions = static_cast<std::size_t>(spell < 10 * kMinute ? 1 : pick(1, 3));
+        history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
+        history.looks.assign(sessions, {});
+        for (std::size_t session = 0; session < sessions; ++session) history.reboots.push_back(pick(0, 1) == 1);
+        history.real = kReleased + pick(30 * kDay, 365 * kDay);
+        // Each step's spell and how far it reads from the right clock then: short of it, past it, or right.
+        std::vector<std::pair<Time, std::optional<Time>>> steps;
+        if (pick(0, 1) == 1) steps.emplace_back(pick(20, 2 * kMinute), std::nullopt);
+        for (Time i = 0, n = pick(1, 2); i < n; ++i) {
+            steps.emplace_back(pick(20, 2 * kMinute), overshoot());
+            steps.emplace_back(pick(20, 3 * kMinute), 0);
+        }
+        // The right clock at each step, back from the set-right two minutes after the last.
+        Time at = history.real - 2 * kMinute;
+        std::vector<Time> rightAt(steps.size());
+        for (std::size_t i = steps.size(); i-- > 0;) rightAt[i] = at, at -= steps[i].first;
+        std::string shape;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const auto& [spellOf, off] = steps[i];
+            const Time reading = off ? rightAt[i] + *off : pick(kReleased, rightAt[i] - 10 * kMinute);
+            history.byHand.emplace_back(spellOf, reading);
+            if (off == 0 && history.corrected == 0) history.corrected = rightAt[i];
+            shape += off ? (*off == 0 ? ", right" : fmt::format(", {} s past", *off)) : ", short";
+        }
+        const std::vector<std::string> broke = play(history);
+        // What the overshoot published stands (`play`).
+        if (broke == std::vector<std::string>{"stands at a period it published or opened on the overshoot"}) continue;
+        if (!broke.empty())
+            broken.push_back(fmt::format(
+                "history {} (first on {}, {}, {} players, a spell of {} s in {}, by hand{}): {}", number, history.first,
+                history.zone, history.players, spell, sessions, shape, fmt::join(broke, "; ")));
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
                                 << fmt::format("{}", fmt::join(broken, "\n"));

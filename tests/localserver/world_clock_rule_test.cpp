@@ -80,6 +80,9 @@ public:
         if (seed % 6 == 5) {
             lead_ = 86'400 - kStart, begunWrong_ = true;
             script_ = {{anySize(5 * kMinute), releasedOn() + (kStart - releasedOn()) / 2}, {anySize(4 * kMinute), 0}};
+            // Or set a minute to days past the right clock first, and back to it minutes later.
+            if (seed % 12 == 11)
+                script_ = {{anySize(5 * kMinute), 0, false, kMinute + anySize(3 * kDay)}, {anySize(4 * kMinute), 0}};
         }
         // A board without a clock battery, up a minute: its last shutdown's time, which a time daemon sets right
         // minutes later.
@@ -144,6 +147,7 @@ private:
         default: break;
         }
         if (setRightNow_ && scripted->reading != 0) lead_ = scripted->reading - (real_ + spell);
+        if (setRightNow_ && scripted->ahead != 0) lead_ = scripted->ahead;
         real_ += spell;
         const Time now = real_ + lead_;
         if (reboot) {
@@ -236,11 +240,17 @@ private:
         const bool doubtStep = doubt_ && (carried ? machine - doubt_->last >= doubt_->lag
                                                   : doubt_->boot == boot_ && steady_ - doubt_->steady < doubt_->spell &&
                                                         lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000);
+        // Stepped back from such a line within the spell from the reading that began the doubt: the clock set right
+        // overshot, and the world goes back to the reading with what it dated.
+        const bool overshot = doubt_ && !carried && doubt_->boot == boot_ && steady_ - doubt_->steady < kTrustSpell &&
+                              lead_ - doubt_->lead < -(2 + (steady_ - doubt_->steady) / 1000) && world_ &&
+                              trustedReading(*world_, machine);
         // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
         // it right (`Registry::anchor`), and only there.
         const bool anchoring = db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0;
+        if (overshot) EXPECT_TRUE(anchoring) << "an overshoot corrected within the spell was not moved back";
         if (anchoring) {
-            EXPECT_TRUE(unanchored || doubtStep) << "moved onto a reading it had no cause to";
+            EXPECT_TRUE(unanchored || doubtStep || overshot) << "moved onto a reading it had no cause to";
             EXPECT_EQ(now, machine) << "moved short of the reading";
             anchored_ = true;
             db_.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
@@ -290,9 +300,9 @@ private:
         // What the world took from the machine, and the moments it moved, are what it told; the lead it has on a right
         // clock grows by nothing else.
         if (now == machine || onToldLine) allowed_ = std::max(allowed_, now - real_);
-        if (world_) checkClock(machine, now);
+        if (world_ && !overshot) checkClock(machine, now);
         checkDated(machine, now, trustedReading(world_.value_or(now), machine));
-        world_ = std::max(world_.value_or(now), now);
+        world_ = overshot ? now : std::max(world_.value_or(now), now);
         told_ = std::max(told_, now);
         if (keepsIds) keepIdsFrom(machine, now, took);
         if (line_) checkReceipts(machine, took);
@@ -387,6 +397,8 @@ private:
     struct Scripted {
         Time spell, reading;
         bool reboot = false;
+        /// Past the right clock by this much, where the reading is the right clock's.
+        Time ahead = 0;
     };
     std::vector<Scripted> script_;
     int keepsIdsAt_;

@@ -13,6 +13,9 @@ namespace {
 constexpr const char* kWalked = kWorldClock;
 /// Steps at one moment beyond which the walk is going round in a circle, which is a fault of the steps.
 constexpr int kMostStepsAtOneMoment = 1000;
+/// The latest moment at which the walk closed or opened a period: a world is not moved back onto a clock set right
+/// after it overshot past it, so that nothing lands in a period already published.
+constexpr const char* kTurned = "world_calendar_turned";
 
 /// Tells the steps where the walk goes, for as long as it lasts.
 class Walking {
@@ -171,9 +174,17 @@ void Registry::anchor(Call& call) const {
     db.run("DELETE FROM settings WHERE name IN (?, ?)", {kWorldAnchoring, kWorldAnchoringOwn});
     const Json clock = db.row("SELECT value FROM settings WHERE name = ?", {kWalked});
     // Walked on since the reading (a reply read back from the file began a call that walked nothing): what the world
-    // told from then on was true.
-    if (clock.is_null() || clock.at("value") != pending.at("value")) return;
+    // told from then on was true, and it stands.
+    if (clock.is_null() || clock.at("value") != pending.at("value")) {
+        if (!clock.is_null()) call.now = std::max<Time>(call.now, clock.at("value"));
+        return;
+    }
     const Time walked = clock.at("value");
+    // Past the reading: the line it followed overshot, and is moved back.
+    if (!own.is_null() && (call.now < walked || own.at("value").get<Time>() > call.now)) {
+        moveBack(call, walked, std::max<Time>(walked, own.at("value")));
+        return;
+    }
     // What was given for a spell keeps all it had left at the last command; what was done goes to where it fell.
     const Time gap = call.now - walked;
     const Time offset = call.now - std::clamp(own.is_null() ? walked : own.at("value").get<Time>(), walked, call.now);
@@ -275,6 +286,61 @@ void Registry::anchor(Call& call) const {
               days, call.now - moved);
 }
 
+// A clock set right by hand that overshot and was corrected within the spell: what the world dated on the overshoot
+// goes back to where it truly happened, as the forward move does, and the world stands at the reading. The calendar
+// stays: where the overshoot closed or opened a period, what it told stands, and nothing is moved.
+void Registry::moveBack(Call& call, Time walked, Time own) const {
+    Database& db = call.db;
+    const Time reading = call.now;
+    // Where nothing is moved, or the moving fails, the world stands at what it told, or the reading past it.
+    call.now = std::max(reading, walked);
+    if (!onlyThisReleaseRan(db)) return;
+    const Time began = db.number("SELECT MIN(world) FROM world_starts");
+    if (began > walked) return;
+    const Time turned = db.number("SELECT IFNULL((SELECT value FROM settings WHERE name = ?), 0)", {kTurned});
+    // A period closed or opened on the overshoot stands, with all that was dated by it: the world goes on from what it
+    // told, as after any clock that ran ahead and was set right.
+    if (turned > reading) return;
+    const Time to = reading, offset = reading - own, gap = to - walked;
+    if (offset >= 0) return;
+    const Time low = began - kDatedBefore, high = walked + kDatedAfter;
+    // Where the world truly began goes back as far, and what counts from its first day with it.
+    const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kBegunTruly});
+    const Time begunAt = placed.is_null() ? began : placed.at("value").get<Time>();
+    const int firstDays = dayOf(begunAt + offset) - dayOf(begunAt);
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kBegunTruly, begunAt + offset});
+    for (const auto& [table, column, how, where, every] : dated_) {
+        // The names are the modules' own constants, never input.
+        const std::string also = where ? fmt::format(" AND ({})", where) : "";
+        if (how == Dated::Moment || how == Dated::PlayedMoment)
+            moveRuns(db, table, column, also, {{low, how == Dated::Moment ? high : walked, offset}});
+        else if (how == Dated::PlayedDay)
+            moveRuns(db, table, column, also, runsOfPlayedDays(db, table, column, also, low, walked, offset, to));
+        else if (how == Dated::Lapse)
+            moveRuns(db, table, column, also, {{low, high, gap}});
+        else if (how == Dated::FromFirstDay && firstDays != 0)
+            moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, firstDays));
+    }
+    for (const auto& [table, day, at] : countedOn_) countOnTheDayDone(db, table, day, at, low + offset, to);
+    const Redating redating{.from = low,
+                            .to = high,
+                            .offset = offset,
+                            .began = began,
+                            .walked = walked,
+                            .reading = to,
+                            .firstDays = firstDays};
+    call.now = to;
+    try {
+        for (const Redater& redate : redaters_) redate(call, redating);
+    } catch (...) {
+        call.now = std::max(reading, walked);
+        throw;
+    }
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, to});
+    log::info("The clock set right had overshot: what the world dated on it goes {} s back, and it stands {} s back.",
+              -offset, walked - to);
+}
+
 void Registry::command(const std::string& name, Handler handler, Access access) {
     if (!commands_.emplace(name, Command{std::move(handler), access}).second) {
         throw std::logic_error("Two modules have the command " + name + ".");
@@ -311,6 +377,7 @@ void Registry::catchUp(Call& call) const {
     std::vector<std::optional<Time>> moments(dues_.size());
     const Walking walking(call, now);
     int stepsAtMoment = 0;
+    std::optional<Time> turned;
     for (;;) {
         std::size_t first = dues_.size();
         for (std::size_t i = 0; i < dues_.size(); ++i) {
@@ -331,9 +398,11 @@ void Registry::catchUp(Call& call) const {
             if (i != first && moments[i]) until = std::min(until, *moments[i] - 1);
         }
         walked = moment;
+        if (dues_[first].order != DueOrder::Happening) turned = std::max(turned.value_or(moment), moment);
         const AsAt then(call, moment);
         dues_[first].run(call, std::max(until, moment));
     }
+    if (turned) call.db.run("REPLACE INTO settings VALUES (?, ?)", {kTurned, *turned});
     if (now > stored || kept.is_null()) call.db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, now});
 }
 

@@ -263,6 +263,9 @@ public:
     void completeFarmBlock(Call& call, const Farm& farm, Json& block) const;
 
 private:
+    /// The anchoring's move back, onto a clock set right after it overshot (see the definition).
+    void moveBack(Call& call, Time walked, Time own) const;
+
     friend class Dispatcher;
 
     struct Command {

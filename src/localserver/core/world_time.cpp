@@ -468,6 +468,17 @@ void doubt(ClockRecord& record, Time machine, SteadyReading steady, std::optiona
     record.doubtLast = record.doubtLag ? std::optional<Time>(machine) : std::nullopt;
 }
 
+/// Whether a reading steps back from a line the world doubts, within the spell from the reading that began the doubt:
+/// the clock set right overshot, and is corrected.
+bool stepsBackFromADoubt(const ClockRecord& record, Time machine, SteadyReading steady) {
+    if (!record.doubtBoot || !record.doubtMachine || !record.doubtSteady ||
+        steady.seconds - *record.doubtSteady >= kTrustSpell)
+        return false;
+    const std::optional<Time> off =
+        offTheLine(machine, steady, *record.doubtMachine, *record.doubtSteady, *record.doubtBoot);
+    return off && *off < 0 && !agrees(*off, steady.seconds - *record.doubtSteady);
+}
+
 void dropDoubt(ClockRecord& record) {
     record.doubtBoot.reset(), record.doubtMachine.reset(), record.doubtSteady.reset(), record.doubtUntil.reset();
     record.doubtLag.reset(), record.doubtLast.reset();
@@ -744,7 +755,13 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         if (setRight && !carriedIntoAnotherBoot(record, steady))
             own = std::clamp(*record.doubtMachine + steady.seconds - *record.doubtSteady, walked, machine);
     }
-    if (setRight) {
+    // Back from a line just set right, within the spell in which a clock is set in steps: the step before overshot. The
+    // world stands where the boot clock tells, and what it dated on the overshoot is moved back onto the reading
+    // (`Registry::anchor`, as far as no period's turn it walked past), whether or not the reading is short of the
+    // walked moment.
+    const bool overshot = !setRight && stepsBackFromADoubt(record, machine, steady);
+    if (overshot) own = std::max(walked, *record.doubtMachine + steady.seconds - *record.doubtSteady);
+    if (setRight || overshot) {
         record.anchoring = walked;
         record.anchoringOwn = own;
     }
@@ -754,6 +771,11 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     // it may as well be the held line after a long shutdown, and stays doubted for that boot alone, so that a clock
     // right from the first boot after all loses no more than one shutdown's time.
     const bool carried = carriedIntoAnotherBoot(record, steady);
+    if (overshot) {
+        doubt(record, machine, steady, kTrustSpell);
+        dropLine(record);
+        return {record, machine};
+    }
     if (setRight || (first && steady.seconds < kTrustSpell)) {
         doubt(record, machine, steady, runOn || carried ? std::nullopt : std::optional<Time>(kTrustSpell),
               carried ? std::nullopt : lag);
