@@ -557,6 +557,8 @@ struct RightClockDays {
 constexpr int kTopicsADay = 30;
 /// The most marriage experience and friendship that writing on a friend's board pays in a day.
 constexpr std::int64_t kPostsExpADay = 60, kPostsFriendshipADay = 12;
+/// The ranking that counts a farm's visitors, once a day each.
+constexpr int kVisitsRanking = 12;
 /// Topics on a friend's board at a time: past both, and short of the day's bound of topics.
 constexpr int kPaidTopics = 8;
 constexpr const char* kTopic = "今天也來囉";
@@ -629,6 +631,8 @@ std::vector<std::string> play(const FirstStart& history) {
     // What writing on a friend's board paid, by player and when the steady clock placed it: marriage experience and
     // friendship.
     std::vector<std::tuple<int, Time, std::int64_t, std::int64_t>> postsPaid;
+    // The visits to a friend's farm that the week's ranking counted, by visitor and when the steady clock placed it.
+    std::vector<std::pair<int, Time>> visitsCounted;
     // A good to each friend, topics on the own board until the day's bound refuses them, and on a friend's board
     // more than the day pays for.
     const auto busy = [&](std::vector<std::unique_ptr<Device>>& devices, int who) {
@@ -639,7 +643,19 @@ std::vector<std::string> play(const FirstStart& history) {
                     ->send("board.post_topic", {{"ouid", std::to_string(1001 + who)}, {"text", kTopic}})
                     .at("res_code") != 0)
                 break;
-        const std::string friends = std::to_string(who == 0 ? 1002 : 1001);
+        // A friend's farm, which counts in the week's visits once a day.
+        const int host = who == 0 ? 1002 : 1001;
+        const auto visits = [&]() {
+            return Database(saved.file)
+                .number(
+                    "SELECT IFNULL(SUM(score), 0) FROM ranking_scores WHERE ranking = ? AND "
+                    "entrant = ?",
+                    {kVisitsRanking, host});
+        };
+        const std::int64_t before = visits();
+        devices[who]->send("farm.get_status2", {{"farm", "0"}, {"ouid", std::to_string(host)}});
+        if (visits() > before) visitsCounted.emplace_back(who, told);
+        const std::string friends = std::to_string(host);
         for (int i = 0; i < kPaidTopics; ++i) {
             const Json posted = devices[who]->send("board.post_topic", {{"ouid", friends}, {"text", kTopic}});
             if (posted.at("res_code") != 0) break;
@@ -824,6 +840,11 @@ std::vector<std::string> play(const FirstStart& history) {
             auto& [exps, points] = paid[{who, localDay(postTold + history.real - setRightTold, history.zone)}];
             exps += exp, points += friendship;
         }
+        std::map<std::pair<int, int>, int> visited;
+        for (const auto& [who, visitTold] : visitsCounted)
+            ++visited[{who, localDay(visitTold + history.real - setRightTold, history.zone)}];
+        for (const auto& [key, count] : visited)
+            if (count > 1) broke.push_back(fmt::format("day {}: {} visits to one farm counted", key.second, count));
         for (const auto& [key, sums] : paid)
             if (sums.first > kPostsExpADay || sums.second > kPostsFriendshipADay)
                 broke.push_back(fmt::format("day {}: {} experience and {} friendship for posts", key.second, sums.first,

@@ -243,6 +243,7 @@ void addDatedRowsModule(Registry& registry) {
     registry.countedOn("daily_packs", "day", "paid");
     registry.countedOn("board_pay", "day", "at");
     registry.countedOn("couple_pay", "day", "at");
+    registry.countedOn("visits_seen", "day", "at");
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"users", "ap_time"},
@@ -272,6 +273,7 @@ void addDatedRowsModule(Registry& registry) {
              {"daily_packs", "paid"},
              {"board_pay", "at"},
              {"couple_pay", "at"},
+             {"visits_seen", "at"},
              {"board_reports", "reported"},
              {"couple_chat", "created"},
              {"couple_stays", "stay"},

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/divorces.h"
 #include "localserver/modules/neighbours.h"
@@ -109,13 +110,18 @@ void addScore(Call& call, const Ranking& ranking, UserId user, int points) {
 /// Forgotten visits cleared by each one counted, so that none of them clears many at once.
 constexpr int kForgottenVisitsAtOnce = 20;
 
-/// A visitor counts once a day for each farm: opening it again the same day moves no ranking.
+/// A visitor counts once a day for each farm: opening it again the same day moves no ranking, nor, on days of its own,
+/// within the longest day of the visit counted last.
 bool firstVisitToday(Call& call, UserId visitor, int host) {
     const int today = dayOf(call.now);
-    call.db.run("DELETE FROM visits_seen WHERE rowid IN (SELECT rowid FROM visits_seen WHERE day < ? LIMIT ?)",
-                {today, kForgottenVisitsAtOnce});
-    return call.db.run("INSERT INTO visits_seen VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET day = ?3 WHERE day < ?3",
-                       {visitor, host, today}) > 0;
+    const Time earliest = earliestOfToday(call);
+    call.db.run(
+        "DELETE FROM visits_seen WHERE rowid IN (SELECT rowid FROM visits_seen WHERE day < ? AND at < ? LIMIT ?)",
+        {today, earliest, kForgottenVisitsAtOnce});
+    return call.db.run(
+               "INSERT INTO visits_seen (visitor, host, day, at) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE "
+               "SET day = ?3, at = ?4 WHERE day < ?3 AND at < ?5",
+               {visitor, host, today, call.now, earliest}) > 0;
 }
 
 /// Harvested cells count for the harvester, a visit for the farm's owner, in every running ranking that counts them.
@@ -551,6 +557,8 @@ void addRankingStandingsModule(Registry& registry) {
     registry.index("standings", "board, score DESC, entrant");
     registry.index("standings", "entrant, board");
     registry.index("visits_seen", "day");
+    // The moment it was counted, by which a world on days of its own tells what may lie on the right clock's day.
+    registry.column("visits_seen", "at", "INTEGER DEFAULT 0");
     registry.onStart(nameCoupleBoards);
     registry.listen(dropCouple);
     registry.guard(countNeighbourVisits);
