@@ -75,7 +75,11 @@ public:
         return std::make_unique<LocalServer>(options);
     }
 
+    /// The date this release was made, as its server is told it (a test's, before the build's own).
+    void releasedOn(Time at) { saved_.options.releasedOn = at; }
+
     std::filesystem::path file() const { return saved_.folder / "world.sqlite"; }
+    const std::filesystem::path& folder() const { return saved_.folder; }
     const Zone& zone() const { return rules_; }
     /// "2027-01-04 10:00:00" in the world's zone, as the driver reads a moment.
     std::string text(Time at) const { return textOf(rules_, at); }
@@ -857,6 +861,40 @@ TEST(OlderReleaseClock, ADeadBatteryUnderAnOlderReleaseLeavesTheWorldAtTheMachin
             Device device = world->device(*server, 1001);
             const Time now = world->worldOf(device);
             EXPECT_LE(std::abs(now - right), kMinute) << world->text(now) << " at the machine's " << world->text(right);
+        }
+    }
+}
+
+/// A new world that this release began on a dead battery, which it did not trust: a release before 2598b653 opens it
+/// on a right clock, and the world is at the machine. Before, that release took the line this release kept of the
+/// battery's reading for one at half the machine's pace, and walked the world from 2024 to 2037 (1970) or 2025 (2000)
+/// ahead of it, for good; 1f2f04ee's start took its client's whole wait doing it.
+TEST(OlderReleaseClock, ANewWorldBegunOnADeadBatteryIsAtTheMachineWhenAReleaseBeforeLinesHadAPaceOpensIt) {
+    const std::vector<std::string> releases = {"1f2f04ee", "0de2878f", "8771f929", "b41a07f2", "e99c6090"};
+    if (const std::string why = unbuilt({"1f2f04ee", "0de2878f", "8771f929", "b41a07f2", "e99c6090"}); !why.empty())
+        GTEST_SKIP() << why;
+    for (const std::string& release : releases) {
+        for (const char* battery : {"1970-01-01 15:00:00", "2000-01-01 15:00:00"}) {
+            SCOPED_TRACE(fmt::format("{}, {}", release, battery));
+            Turns world(fmt::format("battery-first-{}-{}", release, battery[0]));
+            const Time dead = momentOf(world.zone(), battery);
+            {
+                auto server = world.here(dead, 30);
+                std::ofstream out(world.folder() / "players.txt");
+                for (int user = 1001; user <= 1002; ++user)
+                    out << user << ' ' << server->control().preparePlayer("farmer") << '\n';
+                out.close();
+                Device device = world.device(*server, 1001);
+                for (const Time later : {kMinute, kHour}) {
+                    server->control().setSteady(30 + later, 1);
+                    server->control().setTime(dead + later);
+                    device.send("user.return");
+                }
+            }
+            const Time right = taipei("2027-01-04 10:00");
+            EXPECT_TRUE(world.older(release, fmt::format("at {}\nlook 1001 1002\n", world.text(right))));
+            EXPECT_LE(world.walked(), right + kMinute)
+                << world.text(world.walked()) << " at the machine's " << world.text(right);
         }
     }
 }

@@ -21,6 +21,8 @@ namespace {
 /// start moves what the machine dated, and which the releases before follow (they read the world's pace from it).
 constexpr const char* kSlewMachine = "world_slew_machine";
 constexpr const char* kSlewWorld = "world_slew_world";
+/// How far past the world's moment a line of a reading not trusted is kept by a point of it.
+constexpr Time kLinePointAhead = 100 * 365 * Time{kDay};
 /// The line's pace: 1 where the machine's reading was not trusted, else (and on a line an older release kept)
 /// `kWorldSlew`.
 constexpr const char* kLinePace = "world_line_pace";
@@ -732,7 +734,10 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         const Time now = bySteadyClock(record, walked, steady);
         keepPace(record, steady, now, 1);
         if (!record.fromMachine || !record.fromWorld || linePace(record) != 1) {
-            record.fromMachine = machine, record.fromWorld = now, record.pace = 1;
+            // Kept by a point of it that no right clock reaches: a release before 2598b653 takes every line for one
+            // at half the machine's pace, and would follow one from a dead battery's reading decades ahead.
+            const Time past = std::max<Time>(0, now + kLinePointAhead - machine);
+            record.fromMachine = machine + past, record.fromWorld = now + past, record.pace = 1;
             record.counted.reset(), record.countedWorld.reset(), record.countedHigh.reset();
         }
         return {record, now};
