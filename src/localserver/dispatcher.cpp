@@ -321,8 +321,16 @@ SteadyReading Dispatcher::steady() const {
 }
 
 void Dispatcher::anchor(Call& call) const {
-    // A row that the moving cannot take leaves the world to walk there, as it did before, all of the moving undone.
-    runApart(call, "The new world's moving onto its first trusted reading", [&] { registry_.anchor(call); });
+    if (runApart(call, "The new world's moving onto its first trusted reading", [&] { registry_.anchor(call); }))
+        return;
+    // A row that the moving cannot take leaves all of the moving undone. Walking to the reading instead would lapse
+    // what the spell gave, so the world stands at what it told, and the next command tries the move again.
+    const Json pending = call.db.row("SELECT value FROM settings WHERE name = ?", {kWorldAnchoring});
+    const Json clock = call.db.row("SELECT value FROM settings WHERE name = ?", {kWorldClock});
+    if (!pending.is_null() && !clock.is_null() && clock.at("value") == pending.at("value")) {
+        call.now = clock.at("value");
+        log::warn("The world stands at {} until the move onto the reading succeeds.", call.now);
+    }
 }
 
 Call Dispatcher::begin(const Form& form, bool anchoring) {

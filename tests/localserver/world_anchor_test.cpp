@@ -1136,6 +1136,26 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
                                 << fmt::format("{}", fmt::join(broken, "\n"));
 }
 
+/// A new world's players are prepared with harvests in the week they begin and the one before, its first walk
+/// publishes the week before, and the spell moves onto a Monday morning. A first reading that overshoots into that
+/// week from a Sunday evening is reached without a week's turn: the week that the world published at its first walk,
+/// once moved, has not ended on the right clock, so what the overshoot told stands. Before, the moment of that turn
+/// was not moved with the calendar, so the correction moved the running week's scores back into that published week,
+/// which held the same players' scores already, and the move failed on the scores' key: the world walked on from the
+/// overshoot, a day's bonus unpaid and the contests a day off. With the scores merged but the turn unmoved, the week
+/// stood published and paid before its end.
+TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekStandsOnTheWeekItsFirstWalkPublished) {
+    FirstStart history;
+    history.zone = "Europe/Berlin";
+    history.sessions = {32'160};
+    // Sunday 4 October 2026, 20:00 in Berlin, a whole number of the calendar's cycles of 84 days after the Monday on
+    // which the world's own date begins; the overshoot reads the Monday noon after.
+    history.real = 1'791'136'800;
+    history.byHand = {{kMinute, history.real + 16 * kHour}, {kMinute, history.real - 2 * kMinute}};
+    history.corrected = history.real - 2 * kMinute;
+    EXPECT_EQ(play(history), std::vector<std::string>{"stands at a period it published or opened on the overshoot"});
+}
+
 /// Generated first starts on a wrong clock set right by hand that overshoots: a reading a minute to three days past the
 /// right clock, perhaps after one short of it, corrected within the spell in which a clock is set in steps, once or
 /// twice. The step back is the overshoot corrected: the world stands where the boot clock tells, held to a right

@@ -90,8 +90,14 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
                     {redating.by / kDay / days + kAside, id, round(redating.from), round(redating.to)});
         call.db.run("UPDATE sweep_entries SET round = round - ? WHERE sweep = ? AND round >= ?",
                     {kAside, id, kAside / 2});
-        if (const int running = round(calendarsWalked(redating)), right = round(redating.reading); running != right)
-            call.db.run("UPDATE sweep_entries SET round = ? WHERE sweep = ? AND round = ?", {right, id, running});
+        // The right clock's round may hold the spell's entries already, as a ranking's period may: they are added.
+        if (const int running = round(calendarsWalked(redating)), right = round(redating.reading); running != right) {
+            call.db.run(
+                "INSERT INTO sweep_entries (user, sweep, round, num) SELECT user, sweep, ?, num FROM sweep_entries "
+                "WHERE sweep = ? AND round = ? ON CONFLICT DO UPDATE SET num = num + excluded.num",
+                {right, id, running});
+            call.db.run("DELETE FROM sweep_entries WHERE sweep = ? AND round = ?", {id, running});
+        }
     }
 }
 
@@ -111,13 +117,30 @@ void keepRunningPeriods(Call& call, const Redating& redating) {
         const Time was = startOfDay(first);
         const Time is = redating.reading <= ranking.end ? ranking.start : ranking.next;
         if (was == is) continue;
-        call.db.run("UPDATE ranking_scores SET period = ? WHERE ranking = ? AND period = ?", {is, ranking.id, was});
-        call.db.run("UPDATE neighbour_visits SET period = ? WHERE ranking = ? AND period = ?", {is, ranking.id, was});
+        // The period it goes to may hold scores of the spell already, where the spell crossed its turn: a clock set
+        // right by hand that overshot past the turn goes back before it. All of them truly fell in it, so they are
+        // added up, and the neighbours' visits counted once for the days counted the most.
+        call.db.run(
+            "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score FROM "
+            "ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + excluded.score",
+            {is, ranking.id, was});
+        call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ?", {ranking.id, was});
+        call.db.run(
+            "INSERT INTO neighbour_visits (ranking, period, user, days) SELECT ranking, ?, user, days FROM "
+            "neighbour_visits WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = MAX(days, "
+            "excluded.days)",
+            {is, ranking.id, was});
+        call.db.run("DELETE FROM neighbour_visits WHERE ranking = ? AND period = ?", {ranking.id, was});
+        // The scores' triggers have moved their standings; any other standing of the period goes with them.
         for (const char* side : {"player:", "couple:"}) {
             const std::string from = fmt::format("{}ranking {} {}", side, ranking.id, was);
             const std::string to = fmt::format("{}ranking {} {}", side, ranking.id, is);
-            call.db.run("UPDATE standings SET board = ? WHERE board = ?", {to, from});
-            call.db.run("UPDATE standing_tallies SET board = ? WHERE board = ?", {to, from});
+            call.db.run(
+                "INSERT INTO standings (board, entrant, score) SELECT ?, entrant, score FROM standings WHERE board = ? "
+                "ON CONFLICT DO UPDATE SET score = score + excluded.score",
+                {to, from});
+            call.db.run("DELETE FROM standings WHERE board = ?", {from});
+            call.db.run("DELETE FROM standing_tallies WHERE board = ?", {from});
         }
     }
 }
@@ -318,8 +341,10 @@ void addDatedRowsModule(Registry& registry) {
          })
         registry.dated(table, column, Dated::Day);
     registry.dated("monthly_spend", "month", Dated::MonthStart);
-    // The moments before which no period turns and no divorce falls due, so that a command before them need not look.
-    registry.dated("settings", "value", Dated::Calendar, "name IN ('rankings_due', 'divorces_due')");
+    // The moments before which no period turns and no divorce falls due, so that a command before them need not look;
+    // and the latest at which the walk turned a period, by which a clock that overshot tells what it published.
+    registry.dated("settings", "value", Dated::Calendar,
+                   "name IN ('rankings_due', 'divorces_due', 'world_calendar_turned')");
     // A contest's periods run from the world's first day, and the neighbours' hours in them with them. A player's
     // voter rows follow the player's last login by a trigger; the neighbours' are their own.
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
