@@ -52,6 +52,11 @@ public:
     bool keeps = false;
     /// Closes the connection it keeps, as a game that ends.
     void letGo() { kept_.reset(); }
+    /// Sends to the server on `port` from now on, as a game told of a server that moved.
+    void moveTo(int port) {
+        port_ = port;
+        letGo();
+    }
 
 private:
     int port_;

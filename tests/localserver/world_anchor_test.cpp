@@ -12,6 +12,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -21,7 +22,9 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/core/world_time.h"
+#include "localserver/machine_clock_file.h"
 #include "localserver/server_fixture.h"
+#include "localserver/server_process.h"
 #include "localserver/town.h"
 
 // A new world first started on a clock gone wrong told nobody anything true before its first trusted reading: there,
@@ -563,6 +566,150 @@ constexpr int kVisitsRanking = 12;
 constexpr int kPaidTopics = 8;
 constexpr const char* kTopic = "今天也來囉";
 
+/// Where a history is played: the game's own server in this process, or the `grelo-server` program on a machine clock
+/// of the test's, in the zone it is told or the one its environment names.
+enum class PlayedOn { ThisProcess, Program, ProgramInItsZone };
+
+/// A history's server for one session: its readings of the machine, the players it prepares, and its set-ups.
+class HistoryServer {
+public:
+    virtual ~HistoryServer() = default;
+    virtual int port() const = 0;
+    virtual void setTime(Time calendar) = 0;
+    /// Within the boot it was started in.
+    virtual void setSteady(Time seconds, std::int64_t boot) = 0;
+    /// With its set-ups, which need no command of the player's first.
+    virtual std::string preparePlayer(const std::string& preset,
+                                      const std::vector<std::vector<std::string>>& setUps) = 0;
+    /// Set-ups ("gift gold 10" as {"gift", "gold", "10"}) for the player of `uuid`, who sent the last command.
+    virtual void set(const std::string& uuid, const std::vector<std::vector<std::string>>& setUps) = 0;
+    /// What the server did since it was last asked, counted: SQLite's steps here, the bytes moved by a process.
+    virtual std::int64_t workSince() = 0;
+
+    /// A device of this server's, added to `devices`, which follows the server if it moves to another port.
+    Device& device(std::vector<std::unique_ptr<Device>>& devices) {
+        Device& made = *devices.emplace_back(std::make_unique<Device>(port()));
+        held_.push_back(&made);
+        return made;
+    }
+
+protected:
+    std::vector<Device*> held_;
+};
+
+class ServerInThisProcess final : public HistoryServer {
+public:
+    explicit ServerInThisProcess(const ServerOptions& options) : server_(options) {}
+    int port() const override { return server_.port(); }
+    void setTime(Time calendar) override { server_.control().setTime(calendar); }
+    void setSteady(Time seconds, std::int64_t boot) override { server_.control().setSteady(seconds, boot); }
+    std::string preparePlayer(const std::string& preset, const std::vector<std::vector<std::string>>& setUps) override {
+        const std::string uuid = server_.control().preparePlayer(preset);
+        set(uuid, setUps);
+        return uuid;
+    }
+    void set(const std::string&, const std::vector<std::vector<std::string>>& setUps) override {
+        for (const std::vector<std::string>& words : setUps)
+            server_.control().set(words.front(), {words.begin() + 1, words.end()});
+    }
+    std::int64_t workSince() override {
+        std::int64_t steps = 0;
+        for (const Work& work : server_.control().takeWork()) steps += work.steps;
+        return steps;
+    }
+
+private:
+    LocalServer server_;
+};
+
+/// The program has no set-ups: they are run by a server of this process started on its world at the same readings,
+/// as a restart of the program within the boot, and the devices keep the sessions they had.
+class ServerProgram final : public HistoryServer {
+public:
+    ServerProgram(const ServerOptions& options, std::filesystem::path world, MachineClockFile& clock, ZoneBy zoneBy)
+        : options_(options), world_(std::move(world)), clock_(clock), zoneBy_(zoneBy) {
+        clock_.set(*options.time, *options.steadySeconds);
+        start();
+    }
+    int port() const override { return process_->port(); }
+    void setTime(Time calendar) override { clock_.set(calendar, clock_.boot()); }
+    void setSteady(Time seconds, std::int64_t boot) override {
+        EXPECT_EQ(boot, options_.steadyBoot) << "a new boot is a new start";
+        clock_.set(clock_.calendar(), seconds);
+    }
+    std::string preparePlayer(const std::string& preset, const std::vector<std::vector<std::string>>& setUps) override {
+        std::string uuid;
+        bridge([&](LocalServer& server) {
+            uuid = server.control().preparePlayer(preset);
+            for (const std::vector<std::string>& words : setUps)
+                server.control().set(words.front(), {words.begin() + 1, words.end()});
+        });
+        return uuid;
+    }
+    void set(const std::string& uuid, const std::vector<std::vector<std::string>>& setUps) override {
+        bridge([&](LocalServer& server) {
+            Device device(server.port());
+            device.uuid = uuid;
+            device.login();
+            for (const std::vector<std::string>& words : setUps)
+                server.control().set(words.front(), {words.begin() + 1, words.end()});
+        });
+    }
+    std::int64_t workSince() override {
+        const std::int64_t moved = process_->bytesMoved();
+        return moved - std::exchange(moved_, moved);
+    }
+
+private:
+    void start() {
+        // On the port it had, unless another socket has taken it since.
+        try {
+            process_.emplace(options_.dataDir, clock_, options_.steadyBoot, options_.timeZone, zoneBy_, port_);
+        } catch (const std::runtime_error&) {
+            if (port_ == 0) throw;
+            process_.emplace(options_.dataDir, clock_, options_.steadyBoot, options_.timeZone, zoneBy_);
+            for (Device* device : held_) device->moveTo(process_->port());
+        }
+        port_ = process_->port();
+        moved_ = process_->bytesMoved();
+    }
+    template <typename SetUp>
+    void bridge(const SetUp& setUp) {
+        process_.reset();
+        std::vector<std::pair<std::string, std::optional<std::string>>> sessions;
+        for (const Json& row : Database(world_).rows("SELECT id, session FROM devices")) {
+            const Json& session = row.at("session");
+            sessions.emplace_back(row.at("id"),
+                                  session.is_string() ? std::optional<std::string>(session) : std::nullopt);
+        }
+        {
+            ServerOptions here = options_;
+            here.time = clock_.calendar();
+            here.steadySeconds = clock_.boot();
+            LocalServer server(here);
+            setUp(server);
+        }
+        {
+            Database db(world_);
+            for (const auto& [id, session] : sessions) {
+                if (session)
+                    db.run("UPDATE devices SET session = ? WHERE id = ?", {*session, id});
+                else
+                    db.run("UPDATE devices SET session = NULL WHERE id = ?", {id});
+            }
+        }
+        start();
+    }
+
+    ServerOptions options_;
+    std::filesystem::path world_;
+    MachineClockFile& clock_;
+    ZoneBy zoneBy_;
+    std::optional<ServerProcess> process_;
+    int port_ = 0;
+    std::int64_t moved_ = 0;
+};
+
 /// A new world's first start on a wrong clock: sessions of its spell (on the steady clock), each after a reboot or a
 /// restart of the server, played by a few players; then the clock set right, in one step, in several (through another
 /// wrong reading), or at a boot.
@@ -589,15 +736,49 @@ struct FirstStart {
     /// The right clock when a set-right by hand that overshot was first corrected, if one was.
     Time corrected = 0;
     unsigned seed = 1;
+    /// The release's date, which the program takes from its build.
+    Time released = kReleased;
 };
 
+/// What the commands of a played history cost, counted: the looks of every player on the set-right, and on a
+/// plain day after.
+struct PlayedCosts {
+    std::int64_t setRight = 0, plain = 0;
+};
+
+/// Where the generated histories are played: here, or with GRELO_CLOCK_HISTORIES=program (tools/clock-program.sh) on
+/// the program, in turn in the zone its flag names and in its environment's.
+PlayedOn generatedOn(int number) {
+    const char* named = std::getenv("GRELO_CLOCK_HISTORIES");
+    if (named == nullptr || std::string_view(named) != "program") return PlayedOn::ThisProcess;
+    return number % 2 == 0 ? PlayedOn::Program : PlayedOn::ProgramInItsZone;
+}
+
+/// The release's date of the generated histories: the tests' own, or the build's, which the program takes.
+Time generatedRelease() {
+    return generatedOn(0) == PlayedOn::ThisProcess ? kReleased : releasedOn();
+}
+
 /// Plays a first start and the three days after the set-right; what broke, each as a sentence.
-std::vector<std::string> play(const FirstStart& history) {
+std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn::ThisProcess,
+                              PlayedCosts* costs = nullptr) {
     std::vector<std::string> broke;
     SavedWorld saved("anchor-first-start");
     ServerOptions options = saved.options;
     options.timeZone = history.zone;
-    options.releasedOn = kReleased;
+    options.releasedOn = history.released;
+    std::optional<MachineClockFile> clockFile;
+    if (on != PlayedOn::ThisProcess) {
+        EXPECT_EQ(history.released, releasedOn()) << "the program's release is its build's";
+        options.releasedOn.reset();
+        std::filesystem::create_directories(saved.folder);
+        clockFile.emplace(saved.folder / "machine-clock");
+    }
+    const auto serve = [&]() -> std::unique_ptr<HistoryServer> {
+        if (on == PlayedOn::ThisProcess) return std::make_unique<ServerInThisProcess>(options);
+        return std::make_unique<ServerProgram>(options, saved.file, *clockFile,
+                                               on == PlayedOn::Program ? ZoneBy::Flag : ZoneBy::Environment);
+    };
     std::mt19937 random(history.seed);
     std::vector<std::string> uuids;
     // Each player's looks, the steps of a set-right by hand among them. Their moments are kept as the time gone by,
@@ -665,32 +846,32 @@ std::vector<std::string> play(const FirstStart& history) {
     const auto allBusy = [&](std::vector<std::unique_ptr<Device>>& devices) {
         for (int i = 0; i < history.players; ++i) busy(devices, i);
     };
-    const auto logIn = [&](LocalServer& server) {
+    const auto logIn = [&](HistoryServer& server) {
         std::vector<std::unique_ptr<Device>> devices;
         for (int i = 0; i < history.players; ++i) {
-            Device& device = *devices.emplace_back(std::make_unique<Device>(server.port()));
-            const bool made = uuids.size() <= static_cast<std::size_t>(i);
-            if (made) uuids.push_back(server.control().preparePlayer("farmer"));
+            if (uuids.size() <= static_cast<std::size_t>(i)) {
+                // Played the day before, and bought a pack of shares for a month of days.
+                std::vector<std::vector<std::string>> setUps = {{"away", "1"}, {"daily_pack", kFirstPack, "5", "40"}};
+                if (i > 0) setUps.push_back({"friend", "1001"});
+                uuids.push_back(server.preparePlayer("farmer", setUps));
+            }
+            Device& device = server.device(devices);
             device.uuid = uuids[i];
             device.login();
-            if (made) {
-                // Played the day before, and bought a pack of shares for a month of days.
-                server.control().set("away", {"1"});
-                server.control().set("daily_pack", {kFirstPack, "5", "40"});
-                if (i > 0) server.control().set("friend", {"1001"});
-            }
         }
         return devices;
     };
-    const auto setRight = [&](LocalServer& server, std::vector<std::unique_ptr<Device>>& devices) {
+    const auto setRight = [&](HistoryServer& server, std::vector<std::unique_ptr<Device>>& devices) {
         setRightTruly = truly, setRightTold = told;
         for (int day = 0; day < 3; ++day) {
             if (day > 0) {
                 passes(day == 1 ? kDay - kTrustSpell : kDay, true);
-                server.control().setSteady(steady + day * kDay, boot);
-                server.control().setTime(history.real + day * kDay);
+                server.setSteady(steady + day * kDay, boot);
+                server.setTime(history.real + day * kDay);
             }
+            server.workSince();
             lookAll(devices, false);
+            if (costs != nullptr && day != 1) (day == 0 ? costs->setRight : costs->plain) = server.workSince();
             // The set-right's day holds what the spell did on it.
             if (day == 0) allBusy(devices);
             const Time now = timeIn(looks[0].back().reply.at("request_dttm"), history.zone);
@@ -722,8 +903,8 @@ std::vector<std::string> play(const FirstStart& history) {
             // Once the line set right is believed, a day it held back is paid.
             const auto lookOnceBelieved = [&] {
                 passes(kTrustSpell, true);
-                server.control().setSteady(steady + kTrustSpell, boot);
-                server.control().setTime(history.real + kTrustSpell);
+                server.setSteady(steady + kTrustSpell, boot);
+                server.setTime(history.real + kTrustSpell);
                 lookAll(devices, false);
             };
             if (!keepsEveryLapse(given, giftsLeft(*devices[0], history.zone), truly - givenTruly))
@@ -746,10 +927,13 @@ std::vector<std::string> play(const FirstStart& history) {
         options.time = machine;
         options.steadySeconds = steady;
         options.steadyBoot = boot;
-        LocalServer server(options);
+        const std::unique_ptr<HistoryServer> serving = serve();
+        HistoryServer& server = *serving;
         std::vector<std::unique_ptr<Device>> devices = logIn(server);
         lookAll(devices, true);
         const bool last = session + 1 == history.sessions.size();
+        // Who sent the latest command, for whom a set-up is.
+        int lastSent = history.players - 1;
         Time into = 0;
         for (const Time at : history.looks[session]) {
             if (last && history.setRight == FirstStart::SetRight::Steps && into < history.stepAt &&
@@ -759,46 +943,46 @@ std::vector<std::string> play(const FirstStart& history) {
             }
             passes(at - into, true);
             machine += at - into, steady += at - into, into = at;
-            server.control().setSteady(steady, boot);
-            server.control().setTime(machine);
+            server.setSteady(steady, boot);
+            server.setTime(machine);
             const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
             keep(who, devices[who]->send("user.mypage2"), true);
             busy(devices, who);
+            lastSent = who;
         }
         passes(history.sessions[session] - into, true);
         machine += history.sessions[session] - into, steady += history.sessions[session] - into;
-        server.control().setSteady(steady, boot);
-        server.control().setTime(machine);
-        // The last player to log in buys a pack after the day's count.
-        if (last) server.control().set("daily_pack", {kLaterPack, "7", "40"});
+        server.setSteady(steady, boot);
+        server.setTime(machine);
+        // The player who sent the latest command buys a pack after the day's count.
+        if (last) server.set(uuids[lastSent], {{"daily_pack", kLaterPack, "7", "40"}});
         lookAll(devices, true);
         allBusy(devices);
         if (last) {
             devices[1]->login();
-            server.control().set("proposal_to", {"1001", "waiting"});
+            server.set(uuids[1], {{"proposal_to", "1001", "waiting"}});
             devices[0]->login();
-            server.control().set("gift", {"gold", "10"});
+            // A gift, and two of the AP bar left, which comes back at one a minute.
+            server.set(uuids[0], {{"gift", "gold", "10"}, {"ap", "2"}});
+            apSetTruly = truly;
             given = giftsLeft(*devices[0], history.zone);
             givenTruly = truly;
-            // Two of the AP bar left, which comes back at one a minute.
-            server.control().set("ap", {"2"});
-            apSetTruly = truly;
             const Json back = devices[0]->send("user.return");
             keep(0, back, true);
             proposalLeft = proposal(timeIn(back.at("request_dttm"), history.zone));
             for (const auto& [spellOf, reading] : history.byHand) {
                 passes(spellOf, true);
                 steady += spellOf;
-                server.control().setSteady(steady, boot);
-                server.control().setTime(reading);
+                server.setSteady(steady, boot);
+                server.setTime(reading);
                 const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
                 keep(who, devices[who]->send("user.mypage2"), true);
             }
             if (history.setRight != FirstStart::SetRight::AtBoot) {
                 passes(2 * kMinute, true);
                 steady += 2 * kMinute;
-                server.control().setSteady(steady, boot);
-                server.control().setTime(history.real);
+                server.setSteady(steady, boot);
+                server.setTime(history.real);
                 setRight(server, devices);
             }
         }
@@ -815,9 +999,9 @@ std::vector<std::string> play(const FirstStart& history) {
         options.time = history.real;
         options.steadySeconds = steady;
         options.steadyBoot = boot;
-        LocalServer server(options);
-        std::vector<std::unique_ptr<Device>> devices = logIn(server);
-        setRight(server, devices);
+        const std::unique_ptr<HistoryServer> serving = serve();
+        std::vector<std::unique_ptr<Device>> devices = logIn(*serving);
+        setRight(*serving, devices);
     }
     if (toldTurn) {
         broke.push_back("stands at a period it published or opened on the overshoot");
@@ -854,7 +1038,7 @@ std::vector<std::string> play(const FirstStart& history) {
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
     }
     // No release ran before it was made: the world begins in 2024, whatever the wrong clock read.
-    if (history.first < kReleased && (!firstDay || *firstDay > dayIn("2024-01-02")))
+    if (history.first < history.released && (!firstDay || *firstDay > dayIn("2024-01-02")))
         broke.push_back("begun where the wrong clock read");
     for (int i = 0; i < history.players; ++i) {
         RightClockDays days{.zone = history.zone,
@@ -1006,6 +1190,7 @@ TEST(NewWorldAnchor, TheWeekRunningWhenTheClockIsSetRightHoldsTheSpellsScoreAndI
 /// by whole cycles and the day's bounds counted on the world's own days, all 64 broke again: every contest stood days
 /// off a right clock's, 6 took 60 topics and two goods on one right day, and 2 paid the later pack twice on a day.
 TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNothingSooner) {
+    const Time released = generatedRelease();
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 64;
@@ -1015,7 +1200,8 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
     for (int number = 0; number < kHistories; ++number) {
         FirstStart history;
         history.seed = static_cast<unsigned>(number);
-        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, kReleased - kHour)};
+        history.released = released;
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, released - kHour)};
         history.first = wrong[pick(0, 3)];
         history.zone = zones[pick(0, 5)];
         history.players = static_cast<int>(pick(2, 3));
@@ -1036,10 +1222,10 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
             history.stepAt = history.sessions.back() / 2;
             history.looks.back().push_back(history.stepAt + 1);
             std::ranges::sort(history.looks.back());
-            history.stepTo = history.first < kEarliestTrusted ? pick(kEarliestTrusted, kReleased - kDay) : 946'684'800;
+            history.stepTo = history.first < kEarliestTrusted ? pick(kEarliestTrusted, released - kDay) : 946'684'800;
         }
-        history.real = kReleased + pick(0, 365 * kDay);
-        const std::vector<std::string> broke = play(history);
+        history.real = released + pick(0, 365 * kDay);
+        const std::vector<std::string> broke = play(history, generatedOn(number));
         if (!broke.empty())
             broken.push_back(
                 fmt::format("history {} (first on {}, {}, {} players, a spell of {} s in {}, set right {} "
@@ -1060,6 +1246,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
 /// - a clock gone wrong set right by hand in two or three steps minutes apart, the first past the release's date but
 ///   short of the right clock.
 TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock) {
+    const Time released = generatedRelease();
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 48;
@@ -1070,6 +1257,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
     for (int number = 0; number < kHistories; ++number) {
         FirstStart history;
         history.seed = static_cast<unsigned>(number);
+        history.released = released;
         history.zone = zones[pick(0, 5)];
         history.players = static_cast<int>(pick(2, 3));
         const int kind = number % 3;
@@ -1080,7 +1268,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
             const Time shutdown = back[pick(0, 3)];
             history.steady = pick(20, 4 * kMinute);
             spell = pick(kMinute, 6 * kMinute);
-            history.real = kReleased + shutdown + spell + 2 * kMinute + pick(0, 365 * kDay);
+            history.real = released + shutdown + spell + 2 * kMinute + pick(0, 365 * kDay);
             history.first = history.real - shutdown - spell - 2 * kMinute;
             history.sessions = {spell};
             history.reboots = {false};
@@ -1099,7 +1287,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
                 for (Time i = 0, n = pick(0, 3); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
                 std::ranges::sort(looks);
             }
-            history.real = kReleased + pick(30 * kDay, 365 * kDay);
+            history.real = released + pick(30 * kDay, 365 * kDay);
             history.setRight = pick(0, 1) == 1 ? FirstStart::SetRight::AtBoot : FirstStart::SetRight::OneStep;
         }
         if (kind == 0) {
@@ -1111,20 +1299,19 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
             Time before = 0;
             for (std::size_t session = 0; session < crossing; ++session)
                 before += history.sessions[session] + (history.reboots[session] ? 60 : 5);
-            history.first = kReleased - before - pick(1, history.sessions[crossing] - 1);
+            history.first = released - before - pick(1, history.sessions[crossing] - 1);
         }
         if (kind == 2) {
             const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000,
-                                  pick(kEarliestTrusted, kReleased - 40 * kDay)};
+                                  pick(kEarliestTrusted, released - 40 * kDay)};
             history.first = wrong[pick(0, 3)];
             history.setRight = FirstStart::SetRight::OneStep;
             std::vector<Time> middles;
-            for (Time i = 0, n = pick(1, 2); i < n; ++i)
-                middles.push_back(pick(kReleased, history.real - 10 * kMinute));
+            for (Time i = 0, n = pick(1, 2); i < n; ++i) middles.push_back(pick(released, history.real - 10 * kMinute));
             std::ranges::sort(middles);
             for (const Time middle : middles) history.byHand.emplace_back(pick(20, 3 * kMinute), middle);
         }
-        const std::vector<std::string> broke = play(history);
+        const std::vector<std::string> broke = play(history, generatedOn(number));
         if (!broke.empty())
             broken.push_back(
                 fmt::format("history {} ({}: first on {}, {}, {} players, a spell of {} s in {}, set "
@@ -1162,6 +1349,7 @@ TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekStandsOnTheWeekItsFirstWalkPublis
 /// clock's days as above, with every gift and the proposal keeping all they had. Where the overshoot published or
 /// opened a period past the right clock, what it told stands, and the world goes on from there.
 TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClockTells) {
+    const Time released = generatedRelease();
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 48;
@@ -1176,9 +1364,10 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
     for (int number = 0; number < kHistories; ++number) {
         FirstStart history;
         history.seed = static_cast<unsigned>(number);
+        history.released = released;
         history.zone = zones[pick(0, 5)];
         history.players = static_cast<int>(pick(2, 3));
-        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, kReleased - 40 * kDay)};
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, released - 40 * kDay)};
         history.first = wrong[pick(0, 3)];
         const Time spells[] = {pick(2 * kMinute, 15 * kMinute), pick(kHour, 20 * kHour), pick(kDay, 10 * kDay)};
         const Time spell = spells[pick(0, 2)];
@@ -1186,7 +1375,7 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
         history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
         history.looks.assign(sessions, {});
         for (std::size_t session = 0; session < sessions; ++session) history.reboots.push_back(pick(0, 1) == 1);
-        history.real = kReleased + pick(30 * kDay, 365 * kDay);
+        history.real = released + pick(30 * kDay, 365 * kDay);
         // Each step's spell and how far it reads from the right clock then: short of it, past it, or right.
         std::vector<std::pair<Time, std::optional<Time>>> steps;
         if (pick(0, 1) == 1) steps.emplace_back(pick(20, 2 * kMinute), std::nullopt);
@@ -1201,12 +1390,12 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
         std::string shape;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const auto& [spellOf, off] = steps[i];
-            const Time reading = off ? rightAt[i] + *off : pick(kReleased, rightAt[i] - 10 * kMinute);
+            const Time reading = off ? rightAt[i] + *off : pick(released, rightAt[i] - 10 * kMinute);
             history.byHand.emplace_back(spellOf, reading);
             if (off == 0 && history.corrected == 0) history.corrected = rightAt[i];
             shape += off ? (*off == 0 ? ", right" : fmt::format(", {} s past", *off)) : ", short";
         }
-        const std::vector<std::string> broke = play(history);
+        const std::vector<std::string> broke = play(history, generatedOn(number));
         // What the overshoot published stands (`play`).
         if (broke == std::vector<std::string>{"stands at a period it published or opened on the overshoot"}) continue;
         if (!broke.empty())
@@ -1216,6 +1405,93 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
                                 << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// A selection of the first starts above, each played on the `grelo-server` program, whose calendar, boot clock and
+/// boot's id are what the test writes, and the same on the game's own server, and held to a right clock's days as
+/// above: a dead battery set right in one step or at a boot, a reading a month before the build's date, a restored
+/// shutdown time in a young boot, a clock set right by hand in steps; zones of summer time and of half hours, named by
+/// the program's flag or by its environment. On both, the looks at the set-right cost no more than a few plain looks.
+/// Played on a program that reads the machine's own clocks, all six broke (contests, campaigns and days off, the world
+/// begun where the wrong clock read).
+TEST(NewWorldAnchor, SelectedFirstStartsPlayTheSameOnTheServerProgram) {
+    if (serverProgram().empty() || machineClockLibrary().empty())
+        GTEST_SKIP() << "grelo-server or libgrelo-machine-clock is not built: the program's histories are not played";
+    const Time released = releasedOn();
+    struct Case {
+        const char* what;
+        PlayedOn on;
+        FirstStart history;
+    };
+    const auto with = [&](auto change) {
+        FirstStart history;
+        history.released = released;
+        change(history);
+        return history;
+    };
+    const Case cases[] = {
+        {"1970, set right in one step an hour after the release", PlayedOn::ProgramInItsZone, with([&](FirstStart& h) {
+             h.zone = "Europe/Berlin";
+             h.real = released + kHour;
+         })},
+        {"2000, set right at a boot months later", PlayedOn::Program, with([&](FirstStart& h) {
+             h.first = 946'684'800;
+             h.zone = "Asia/Kolkata";
+             h.players = 3;
+             h.sessions = {3 * kHour, 2 * kHour};
+             h.reboots = {true, false};
+             h.looks = {{kHour}, {}};
+             h.setRight = FirstStart::SetRight::AtBoot;
+             h.real = released + 150 * kDay + 5 * kHour;
+         })},
+        {"1970, set right at a boot an hour after the release", PlayedOn::ProgramInItsZone, with([&](FirstStart& h) {
+             h.zone = "Asia/Kolkata";
+             h.sessions = {10 * kMinute, 10 * kMinute};
+             h.reboots = {false, true};
+             h.looks = {{}, {}};
+             h.setRight = FirstStart::SetRight::AtBoot;
+             h.real = released + kHour;
+         })},
+        {"a month before the release, set right in one step", PlayedOn::Program, with([&](FirstStart& h) {
+             h.first = released - 30 * kDay;
+             h.zone = "Europe/Berlin";
+             h.sessions = {26 * kHour};
+             h.looks = {{kHour, 20 * kHour}};
+             h.real = released + 90 * kDay;
+         })},
+        {"a restored shutdown 40 days back in a young boot", PlayedOn::ProgramInItsZone, with([&](FirstStart& h) {
+             h.zone = "Asia/Kolkata";
+             h.steady = 90;
+             h.sessions = {4 * kMinute};
+             h.looks = {{kMinute}};
+             h.real = released + 200 * kDay;
+             h.first = h.real - 40 * kDay - 4 * kMinute - 2 * kMinute;
+         })},
+        {"1970, set right by hand in two steps", PlayedOn::Program, with([&](FirstStart& h) {
+             h.zone = "Europe/Berlin";
+             h.players = 3;
+             h.sessions = {5 * kHour};
+             h.looks = {{2 * kHour}};
+             h.real = released + 60 * kDay;
+             h.byHand = {{90, released + 3 * kDay}, {2 * kMinute, h.real - 3 * kHour}};
+         })},
+    };
+    // A program's history takes a few seconds; the suite plays the first two, tools/clock-program.sh all of them.
+    const std::size_t played = generatedOn(0) == PlayedOn::ThisProcess ? 2 : std::size(cases);
+    for (const Case& each : std::span(cases, played)) {
+        SCOPED_TRACE(each.what);
+        for (const PlayedOn on : {PlayedOn::ThisProcess, each.on}) {
+            SCOPED_TRACE(on == PlayedOn::ThisProcess ? "this process" : "the program");
+            PlayedCosts costs;
+            const std::vector<std::string> broke = play(each.history, on, &costs);
+            EXPECT_TRUE(broke.empty()) << fmt::format("{}", fmt::join(broke, "; "));
+            // The move at the set-right costs what a few of the day's looks do, never a walk of the spell's years.
+            EXPECT_LE(costs.setRight, 5 * costs.plain) << "the set-right's looks against a plain day's";
+            if (std::getenv("GRELO_COSTS") != nullptr)
+                fmt::print("{} ({}): the set-right's looks {}, a plain day's {}\n", each.what,
+                           on == PlayedOn::ThisProcess ? "steps" : "bytes", costs.setRight, costs.plain);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Plays the clock's generated first starts, and the whole selection that the suite plays two of, on the `grelo-server`
+# program rather than the game's own server: its calendar, boot clock and boot's id are what the test writes
+# (tests/localserver/machine_clock_preload.cpp), and the release is the build's. Each history takes a few seconds.
+#   tools/clock-program.sh [PRESET]        dev unless given
+# FILTER narrows the tests (a gtest filter); the log goes to build/PRESET/clock-program.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=${1:-dev}
+cmake --build "build/$preset" --target test_localserver -j3 >/dev/null
+filter=${FILTER:-'NewWorldAnchor.Generated*:NewWorldAnchor.SelectedFirstStarts*'}
+log=build/$preset/clock-program.log
+echo "Playing $filter on grelo-server; the log is $log"
+status=0
+GRELO_CLOCK_HISTORIES=program "build/$preset/bin/test_localserver" --gtest_filter="$filter" >"$log" 2>&1 || status=$?
+grep -E '^\[ +(OK|FAILED|SKIPPED) +\]|histories broke' "$log" || true
+exit "$status"
