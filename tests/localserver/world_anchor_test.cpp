@@ -528,6 +528,8 @@ struct RightClockDays {
     std::map<int, int> shared;
     /// Where the world pays more than the right clock does, or less, as "day: what".
     std::vector<std::string> wrong;
+    /// Whether the player holds the pack bought the day before, which pays with the daily bonus.
+    bool firstPack = true;
 
     void look(const Look& look) {
         const Json& reply = look.reply;
@@ -549,7 +551,8 @@ struct RightClockDays {
         const bool backDue = due && paid && day - *paid >= 14;
         if (bonus && !due) wrong.push_back(fmt::format("{}: a second daily bonus", day));
         if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
-        if (share != bonus) wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a lone" : "no"));
+        if (firstPack && share != bonus)
+            wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a lone" : "no"));
         if (bonus && back != backDue)
             wrong.push_back(fmt::format("{}: {} gift for coming back", day, back ? "a" : "no"));
         if (bonus) paid = day, paidTold = look.told;
@@ -1492,6 +1495,86 @@ TEST(NewWorldAnchor, SelectedFirstStartsPlayTheSameOnTheServerProgram) {
                            on == PlayedOn::ThisProcess ? "steps" : "bytes", costs.setRight, costs.plain);
         }
     }
+}
+
+/// A newcomer of the program alone, with no set-up and no server of the test's: registered by the commands on a dead
+/// battery's clock, playing through a restart and a reboot, then the clock set right, and three days after. Each right
+/// day pays one daily bonus, and the world begins in 2024 and meets the right clock.
+TEST(NewWorldAnchor, ANewcomerOnTheProgramAloneIsPaidEachRightDayOnce) {
+    if (serverProgram().empty() || machineClockLibrary().empty())
+        GTEST_SKIP() << "grelo-server or libgrelo-machine-clock is not built: the program's history is not played";
+    const std::string zone = "Asia/Taipei";
+    SavedWorld saved("anchor-program-alone");
+    std::filesystem::create_directories(saved.folder);
+    MachineClockFile clock(saved.folder / "machine-clock");
+    const Time real = releasedOn() + 40 * kDay + 13 * kHour;
+    Time machine = kDeadBattery, steady = 1000, truly = 0, told = 0;
+    std::int64_t boot = 1;
+    clock.set(machine, steady);
+    std::optional<ServerProcess> program;
+    Device device(0);
+    const auto start = [&] {
+        program.reset();
+        program.emplace(saved.folder, clock, boot, zone, ZoneBy::Environment);
+        device.moveTo(program->port());
+    };
+    // The moments truly and as the boot clock tells, placed once the set-right places them.
+    std::vector<Look> looks;
+    const auto passes = [&](Time seconds) {
+        truly += seconds, told += seconds, machine += seconds, steady += seconds;
+        clock.set(machine, steady);
+    };
+    const auto look = [&](bool inSpell) {
+        looks.push_back({device.send("user.mypage2"), truly, told, inSpell});
+        return looks.back().reply;
+    };
+    start();
+    device.login();
+    std::string outfit;
+    const Json avatar = device.send("get_initial_avatar");
+    for (const Json& id : avatar.at("equip").at(0))
+        outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
+    ASSERT_EQ(device
+                  .send("register", {{"name", "新來的"},
+                                     {"sex", "0"},
+                                     {"by", "1990"},
+                                     {"bm", "3"},
+                                     {"bd", "4"},
+                                     {"bp", "0"},
+                                     {"avatar", outfit}})
+                  .at("res_code"),
+              0);
+    EXPECT_LT(timeIn(look(true).at("request_dttm"), zone), kEarliestTrusted + kDay) << "begun in 2024";
+    passes(7 * kHour);
+    look(true);
+    // Started again within the boot, then after a reboot, whose minute the boot clock does not tell.
+    passes(5);
+    start();
+    look(true);
+    passes(3 * kHour);
+    look(true);
+    truly += kMinute, machine += kMinute, steady = 30, ++boot;
+    clock.set(machine, steady);
+    start();
+    look(true);
+    passes(2 * kMinute);
+    // Set right.
+    machine = real;
+    clock.set(machine, steady);
+    const Time setRightTruly = truly, setRightTold = told;
+    EXPECT_EQ(timeIn(look(false).at("request_dttm"), zone), real) << "met";
+    for (const Time after : {Time{kTrustSpell}, Time{kDay} - kTrustSpell, Time{kDay}}) {
+        passes(after);
+        look(false);
+    }
+    RightClockDays days{.zone = zone, .longest = longestDay(real, zone), .doubtedUntil = real + kTrustSpell};
+    days.firstPack = false;
+    for (Look each : looks) {
+        each.truly += real - setRightTruly, each.told += real - setRightTold;
+        days.look(each);
+    }
+    EXPECT_TRUE(days.wrong.empty()) << fmt::format("{}", fmt::join(days.wrong, "; "));
+    EXPECT_EQ(days.paid, localDay(real + 2 * kDay, zone)) << "paid to the last right day";
 }
 
 } // namespace
