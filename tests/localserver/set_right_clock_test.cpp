@@ -245,7 +245,8 @@ TEST(SetRightClock, AStepOfTheCalendarMovesTheWorldNotAtAll) {
          5 * kYear / 2},
         // 1 January 2060.
         {"a new world first started on 2060, set right a minute later", {{kMinute, 0}}, 0, 2'840'140'800},
-        // A dead battery's: the world begins in 2024, and is moved onto the right clock rather than walking there.
+        // A dead battery's: the world begins at the release's date, and is moved onto the right clock rather than
+        // walking there.
         {"a new world first started on 1970, set right two minutes later", {{2 * kMinute, 0}, {kHour, 0}}, 0, 86'400},
         {"a new world first started on 2000, set right a minute later", {{kMinute, 0}}, 0, 946'684'800},
     };

@@ -53,14 +53,17 @@ const std::map<std::string, std::string> kLeftSettings = {
 /// Where the world counts its days, unless a test names another: UTC+8, with no summer time.
 constexpr const char* kZone = "Asia/Taipei";
 
+/// Where a world begun on a clock gone wrong begins: the release's date, 1 January 2025, 00:00 UTC.
+constexpr Time kBegun = 1'735'689'600;
+
 struct DeadBatteryWorld {
     DeadBatteryWorld() : saved("anchor") {
         options = saved.options;
         options.time = kDeadBattery;
         options.steadySeconds = 1000;
         options.timeZone = kZone;
-        // The build's own release, which the right clock reads past.
-        options.releasedOn.reset();
+        // Made on the first day of 2025, where the world begins, two years before the right clock.
+        options.releasedOn = kBegun;
         real = std::max(*saved.options.time, releasedOn()) + kHour;
     }
 
@@ -121,7 +124,7 @@ std::map<std::string, std::string> columnsDating(Database& db, Time from, Time t
                         const Time at = std::stoll(it->str());
                         dates = dates || (at >= from && at <= to);
                     }
-                    dates = dates || text.find(formatDate(kEarliestTrusted).substr(0, 7)) != std::string::npos;
+                    dates = dates || text.find(formatDate(kBegun).substr(0, 7)) != std::string::npos;
                 }
                 if (!dates) continue;
                 if (name == "settings") {
@@ -239,13 +242,13 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
         // Taken first by a set-up, so that no command has used up what the moving moved (a sweepstakes' round is
         // drawn by the next command once it is over) before the scan.
         server.control().set("ap", {"5"});
-        ASSERT_GE(walkedTo, kEarliestTrusted);
-        ASSERT_LT(walkedTo, kEarliestTrusted + 5 * kDay) << "began in 2024";
+        ASSERT_GE(walkedTo, kBegun);
+        ASSERT_LT(walkedTo, kBegun + 5 * kDay) << "began at the release's date";
         {
             Database db(world.saved.file);
             // What the spell dated, from the periods it began in to the lapses it dated ahead.
             std::vector<std::string> forgotten;
-            for (const auto& [column, value] : columnsDating(db, kEarliestTrusted - 60 * kDay, walkedTo + 400 * kDay))
+            for (const auto& [column, value] : columnsDating(db, kBegun - 60 * kDay, walkedTo + 400 * kDay))
                 if (!kLeft.contains(column)) forgotten.push_back(fmt::format("{} ({})", column, value.substr(0, 200)));
             EXPECT_TRUE(forgotten.empty()) << "not moved: " << fmt::format("{}", fmt::join(forgotten, ", "));
         }
@@ -317,8 +320,8 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
             }
             device.send("user.return");
             server.control().set("gift", {"gold", "10"});
-            EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm"), zone), kEarliestTrusted + kDay)
-                << "in 2024";
+            EXPECT_LT(timeIn(device.send("user.mypage2").at("request_dttm"), zone), kBegun + kDay)
+                << "at the release's date";
             steady += westward ? 6 * kHour : pick(1, 15) * kMinute;
             server.control().setSteady(steady, boot);
             device.send("user.mypage2");
@@ -360,7 +363,7 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
         Database db(world.saved.file);
         const Time registered = db.number("SELECT MIN(registered) FROM users WHERE id >= 1001");
         if (another) {
-            EXPECT_LT(registered, kEarliestTrusted + kDay) << "walked, with its dates";
+            EXPECT_LT(registered, kBegun + kDay) << "walked, with its dates";
             continue;
         }
         const int cycles = summer ? 6 : 1;
@@ -415,7 +418,7 @@ TEST(NewWorldAnchor, ASpellOfDaysInAZoneOfSummerTimeIsMovedThroughTheYear) {
                 if (spell <= 20)
                     EXPECT_GT(began, world.real - 7 * 84 * kDay) << "moved, walking less than seven cycles";
                 else
-                    EXPECT_EQ(began, kEarliestTrusted) << "walked";
+                    EXPECT_EQ(began, kBegun) << "walked";
                 // Up to six cycles short are walked where the spell would straddle a month's turn; the moving itself
                 // costs a third of a cycle's walk.
                 EXPECT_LE(steps, 3 * cycleWalk) << "three cycles' walk at the most";
@@ -1040,8 +1043,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             if (count > kTopicsADay)
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
     }
-    // No release ran before it was made: the world begins in 2024, whatever the wrong clock read.
-    if (history.first < history.released && (!firstDay || *firstDay > dayIn("2024-01-02")))
+    // No release ran before it was made: the world begins at the release's date, whatever the wrong clock read.
+    if (history.first < history.released && (!firstDay || *firstDay > localDay(history.released, history.zone) + 1))
         broke.push_back("begun where the wrong clock read");
     for (int i = 0; i < history.players; ++i) {
         RightClockDays days{.zone = history.zone,
@@ -1227,7 +1230,8 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
             std::ranges::sort(history.looks.back());
             history.stepTo = history.first < kEarliestTrusted ? pick(kEarliestTrusted, released - kDay) : 946'684'800;
         }
-        history.real = released + pick(0, 365 * kDay);
+        // The world was truly begun at the release's date at the earliest.
+        history.real = released + spell + kHour + pick(0, 365 * kDay);
         const std::vector<std::string> broke = play(history, generatedOn(number));
         if (!broke.empty())
             broken.push_back(
@@ -1290,7 +1294,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
                 for (Time i = 0, n = pick(0, 3); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
                 std::ranges::sort(looks);
             }
-            history.real = released + pick(30 * kDay, 365 * kDay);
+            history.real = released + spell + kHour + pick(30 * kDay, 365 * kDay);
             history.setRight = pick(0, 1) == 1 ? FirstStart::SetRight::AtBoot : FirstStart::SetRight::OneStep;
         }
         if (kind == 0) {
@@ -1499,7 +1503,7 @@ TEST(NewWorldAnchor, SelectedFirstStartsPlayTheSameOnTheServerProgram) {
 
 /// A newcomer of the program alone, with no set-up and no server of the test's: registered by the commands on a dead
 /// battery's clock, playing through a restart and a reboot, then the clock set right, and three days after. Each right
-/// day pays one daily bonus, and the world begins in 2024 and meets the right clock.
+/// day pays one daily bonus, and the world begins at the release's date and meets the right clock.
 TEST(NewWorldAnchor, ANewcomerOnTheProgramAloneIsPaidEachRightDayOnce) {
     if (serverProgram().empty() || machineClockLibrary().empty())
         GTEST_SKIP() << "grelo-server or libgrelo-machine-clock is not built: the program's history is not played";
@@ -1544,7 +1548,9 @@ TEST(NewWorldAnchor, ANewcomerOnTheProgramAloneIsPaidEachRightDayOnce) {
                                      {"avatar", outfit}})
                   .at("res_code"),
               0);
-    EXPECT_LT(timeIn(look(true).at("request_dttm"), zone), kEarliestTrusted + kDay) << "begun in 2024";
+    const Time begun = timeIn(look(true).at("request_dttm"), zone);
+    EXPECT_GE(begun, releasedOn()) << "begun at the release's date";
+    EXPECT_LT(begun, releasedOn() + kDay) << "begun at the release's date";
     passes(7 * kHour);
     look(true);
     // Started again within the boot, then after a reboot, whose minute the boot clock does not tell.

@@ -67,11 +67,12 @@ public:
             lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
             script_ = {{anySize(3 * kDay), kRunsOn}, {3 * kDay + anySize(40 * kDay), kRunsOn}};
         }
-        // The same, run on past the date through a shutdown or two, and set right in the next boot after the trust
-        // spell, at a boot, or in a boot after another shutdown.
+        // The same, run on past the date through a shutdown or two, longer or shorter than the clock lags (so that it
+        // may come up still behind the world's own days), and set right in the next boot after the trust spell, at a
+        // boot, or in a boot after another shutdown.
         if (seed % 12 == 10) {
             lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
-            script_ = {{anySize(2 * kDay), kRunsOn}, {3 * kDay + anySize(10 * kDay), kRunsOn, true}};
+            script_ = {{anySize(2 * kDay), kRunsOn}, {anySize(13 * kDay), kRunsOn, true}};
             const Time later = pick({0, 1, 2});
             if (later == 2) script_.push_back({anySize(3 * kDay), kRunsOn, true});
             script_.push_back({kTrustSpell + anySize(20 * kDay), 0, later == 1});
@@ -230,8 +231,16 @@ private:
             // Before the release's date, as a dead battery's: no machine runs a build before it was made.
             begunWrong_ = begunWrong_ || machine < releasedOn();
         }
+        // A new world's own days, which began no earlier than the release's date and went on at the steady clock's
+        // pace: never ahead of a right clock, so a reading behind them is a clock gone wrong.
+        const bool wasUnanchored = firstUntrusted_ && !anchored_;
+        const Time ownDays =
+            !world_ ? releasedOn() : *world_ + (ownBoot_ == boot_ ? std::max<Time>(0, steady_ - ownSteady_) : 0);
         const Time now = worldNow(db_, machine, {boot_, steady_});
+        ownBoot_ = boot_, ownSteady_ = steady_;
         const bool unanchored = firstUntrusted_ && !anchored_;
+        if (wasUnanchored && machine < ownDays)
+            EXPECT_NE(now, machine) << "a new world took a reading behind its own days";
         // A line the world doubts (a new world's first reading in the first minutes of a boot, a line just set right)
         // stepped ahead of within the trust spell, in its boot: the clock set right again.
         // A held line run on through a shutdown stays doubted in the next boot too: its reading ahead of the last by at
@@ -266,13 +275,13 @@ private:
         // Taken in another boot, not gone back from the last reading on such a line: the same clock run on through a
         // shutdown, as far as anything tells, doubted for its whole boot.
         const bool runOn = anchoring && held_ && held_->boot != boot_ && machine >= held_->last;
-        // A held clock lags a right one by at least what its first reading in its boot was short of the release's
-        // date.
-        const Time lag = runOn ? releasedOn() - held_->first : 0;
+        // A held clock lags a right one by at least how far its reading lay behind the world's own days.
+        const Time lag = runOn ? held_->lag : 0;
         if (unanchored && !anchoring && onHeld) {
             held_->last = machine;
-        } else if (unanchored && !anchoring && machine < releasedOn()) {
-            held_ = Doubt{boot_, steady_, lead_, 0, machine, 0, machine};
+        } else if (unanchored && !anchoring && machine < std::max(now, releasedOn())) {
+            // Behind the world's own days, by at least what the held clock lags a right one.
+            held_ = Doubt{boot_, steady_, lead_, 0, machine, std::max(now, releasedOn()) - machine};
         } else {
             held_.reset();
         }
@@ -371,10 +380,9 @@ private:
     }
 
     /// A line the world had cause to doubt: its boot, the steady clock then, the machine's lead on it, for how long of
-    /// the steady clock, and its last reading; for a held line run on, the least it lags a right clock (0 for none);
-    /// and a held line's first reading.
+    /// the steady clock, and its last reading; for a held line run on, the least it lags a right clock (0 for none).
     struct Doubt {
-        Time boot, steady, lead, spell, last, lag = 0, first = 0;
+        Time boot, steady, lead, spell, last, lag = 0;
     };
     static constexpr Time kWholeBoot = std::numeric_limits<Time>::max();
 
@@ -385,6 +393,8 @@ private:
     Time told_ = 0, lastReal_ = kStart, allowed_ = 0;
     /// Where the calendar was last stepped, on the steady clock of this boot, and the spell since in boots before.
     Time steppedAt_ = 0, leadAtStep_ = 0, ranBefore_ = 0;
+    /// The boot and the steady clock of the last reading, from which a new world's own days went on.
+    Time ownBoot_ = 0, ownSteady_ = 0;
     /// Since when, on the steady clock of which boot, the machine's clock has been right.
     std::optional<std::pair<Time, Time>> rightSince_;
     Time rightBefore_ = 0;

@@ -64,6 +64,8 @@ constexpr const char* kCandidateBoot = "world_candidate_boot";
 /// a boot's spell counts on where the next boot's first reading does not go back from it.
 constexpr const char* kCandidateBefore = "world_candidate_before";
 constexpr const char* kCandidateLast = "world_candidate_last";
+/// Where the watched reading lay behind a new world's own days: how far, which its line lags a right clock by at least.
+constexpr const char* kCandidateLag = "world_candidate_lag";
 /// While the world's line is one it has cause to doubt (a new world's first reading in the first minutes of a boot, or
 /// a line just set right): the boot, a reading on the line and the steady clock then, and the steady clock's reading
 /// until which a step ahead of the line is the calendar set right. A boot ends it, but for a held line run on
@@ -118,7 +120,8 @@ struct ClockRecord {
     std::optional<Time> machineFrom, readLow, readHigh, lastBelow, lastRead, lastReadSteady, lastReadBoot;
     std::optional<Time> toldMachine, toldWorld, toldUntil;
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
-    std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, setBackSeen;
+    std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, candidateLag,
+        setBackSeen;
     std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil, doubtLag, doubtLast;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil, lineFound;
@@ -179,6 +182,7 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kCandidateBoot, &ClockRecord::candidateBoot},
         {kCandidateBefore, &ClockRecord::candidateBefore},
         {kCandidateLast, &ClockRecord::candidateLast},
+        {kCandidateLag, &ClockRecord::candidateLag},
         {kSetBackSeen, &ClockRecord::setBackSeen},
         {kDoubtBoot, &ClockRecord::doubtBoot},
         {kDoubtMachine, &ClockRecord::doubtMachine},
@@ -341,12 +345,12 @@ bool firstTrusted(Time machine, Time walked, Time released) {
     return machine >= released && machine - std::max(walked, released) <= kTrustedStep;
 }
 
-/// The walked moment; for a new world, its first trusted reading, or the date it begins at.
+/// The walked moment; for a new world, its first trusted reading, or the release's date. No right clock reads before
+/// that date, so what the world dates on its own days lies no further from where it truly fell than the time since
+/// the release: an older release that takes a right clock for the world's walks that, not years.
 Time walkedOf(const ClockRecord& record, Time machine) {
     if (record.clock) return *record.clock;
-    return firstTrusted(machine, kEarliestTrusted, record.released) ? machine
-           : machine < record.released                              ? kEarliestTrusted
-                                                                    : record.released;
+    return firstTrusted(machine, kEarliestTrusted, record.released) ? machine : record.released;
 }
 
 bool trusted(const ClockRecord& record, Time walked, Time machine) {
@@ -424,22 +428,28 @@ bool agrees(Time off, Time ran) {
     return std::abs(off) <= 2 + ran / 1000;
 }
 
-/// Whether a new world that has taken no reading is on the line of one before the release's date: the same clock run
-/// on, which is no truer for having run past that date.
+/// How far the watched reading of a new world lay behind its own days, where it did. One watched by a build that kept
+/// no such lag lay behind them where it read short of the release's date, by that much at least.
+std::optional<Time> heldLag(const ClockRecord& record) {
+    if (!record.unanchored || !record.candidateMachine) return std::nullopt;
+    if (record.candidateLag) return record.candidateLag;
+    if (*record.candidateMachine < record.released) return record.released - *record.candidateMachine;
+    return std::nullopt;
+}
+
+/// Whether a new world that has taken no reading is on the line of one behind its own days: the same clock run on,
+/// which is no truer for having run past them.
 bool onAHeldLine(const ClockRecord& record, Time machine, SteadyReading steady) {
-    if (!record.unanchored || !record.candidateMachine || !record.candidateSteady || !record.candidateBoot ||
-        *record.candidateMachine >= record.released)
-        return false;
+    if (!heldLag(record) || !record.candidateSteady || !record.candidateBoot) return false;
     const std::optional<Time> off =
         offTheLine(machine, steady, *record.candidateMachine, *record.candidateSteady, *record.candidateBoot);
     return off && agrees(*off, steady.seconds - *record.candidateSteady);
 }
 
-/// Whether a new world that has taken no reading held a line before the release's date in another boot, and the reading
-/// does not go back from the last on it: the same clock run on while the machine was off, as far as anything tells.
+/// Whether a new world that has taken no reading held a line behind its own days in another boot, and the reading does
+/// not go back from the last on it: the same clock run on while the machine was off, as far as anything tells.
 bool runOnFromAHeldLine(const ClockRecord& record, Time machine, SteadyReading steady) {
-    return record.unanchored && record.candidateMachine && record.candidateBoot && record.candidateLast &&
-           *record.candidateMachine < record.released && *record.candidateBoot != steady.boot &&
+    return heldLag(record) && record.candidateBoot && record.candidateLast && *record.candidateBoot != steady.boot &&
            machine >= *record.candidateLast;
 }
 
@@ -489,7 +499,8 @@ void dropDoubt(ClockRecord& record) {
 /// Whether a reading far off has kept the steady clock's pace for the trust spell, summed over the boots it spans; else
 /// it is watched from here. The agreement is checked within each boot, since nothing tells the time between two; a
 /// reading that goes back from the last one that agreed starts the spell again.
-bool ranSteadily(ClockRecord& record, Time machine, SteadyReading steady) {
+/// `behind`: how far the reading lies behind a new world's own days, where it does.
+bool ranSteadily(ClockRecord& record, Time machine, SteadyReading steady, std::optional<Time> behind) {
     Time before = 0;
     if (record.candidateMachine && record.candidateSteady) {
         if (record.candidateBoot == steady.boot && steady.seconds >= *record.candidateSteady) {
@@ -504,7 +515,7 @@ bool ranSteadily(ClockRecord& record, Time machine, SteadyReading steady) {
         }
     }
     record.candidateMachine = machine, record.candidateSteady = steady.seconds, record.candidateBoot = steady.boot;
-    record.candidateBefore = before, record.candidateLast = machine;
+    record.candidateBefore = before, record.candidateLast = machine, record.candidateLag = behind;
     return before >= kTrustSpell;
 }
 
@@ -716,16 +727,21 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         record.toldUntil = meetingOf(*record.fromMachine, *record.fromWorld);
     }
     // The calendar is believed by its line: one the world did not trust stays so, however far it runs.
-    const bool held = onAHeldLine(record, machine, steady), runOn = runOnFromAHeldLine(record, machine, steady);
-    // A held clock lags a right one by at least what it read short of the release's date.
-    const std::optional<Time> lag =
-        runOn ? std::optional<Time>(record.released - *record.candidateMachine) : std::nullopt;
+    const bool runOn = runOnFromAHeldLine(record, machine, steady);
+    // A new world's own days began at the release's date and went on no faster than time passed, so they are never
+    // ahead of a right clock: a reading behind them is a clock gone wrong, as one before that date is.
+    const Time ownDays = fresh || record.unanchored ? bySteadyClock(record, walked, steady) : walked;
+    const std::optional<Time> behind =
+        (fresh || record.unanchored) && machine < ownDays ? std::optional<Time>(ownDays - machine) : std::nullopt;
+    const bool held = behind || onAHeldLine(record, machine, steady);
+    // A held clock lags a right one by at least what it read short of the world's own days.
+    const std::optional<Time> lag = runOn ? heldLag(record) : std::nullopt;
     bool trust = !held && trusted(record, walked, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
-    if (!trust) trust = ranSteadily(record, machine, steady) && !held && machine >= earliestTrusted(record);
+    if (!trust) trust = ranSteadily(record, machine, steady, behind) && !held && machine >= earliestTrusted(record);
     if (trust) {
         record.candidateMachine.reset(), record.candidateSteady.reset(), record.candidateBoot.reset();
-        record.candidateBefore.reset(), record.candidateLast.reset();
+        record.candidateBefore.reset(), record.candidateLast.reset(), record.candidateLag.reset();
     }
     if (!trust) {
         // Not a step yet (a dead battery's 1970, a year decades ahead, until it has run steadily): the world goes on
@@ -843,6 +859,8 @@ void keepLastReading(Database& db, Time machine, SteadyReading steady) {
     const ClockRecord was = readClock(db);
     ClockRecord is = was;
     is.lastRead = machine, is.lastReadSteady = steady.seconds, is.lastReadBoot = steady.boot;
+    // A reading the world did not take, below the world's moment that stands for it: the machine read it all the same.
+    if (is.machineFrom && machine >= kEarliestTrusted) addSpan(is, machine, machine);
     // What another release counts from here on, this one has not read.
     if (!is.setBackSeen) is.setBackSeen = is.setBack.value_or(0);
     // The line another release ran on before: the machine read from there, up to what that release walked to.

@@ -25,14 +25,14 @@ inline constexpr Time kTrustedStep = 3 * 365 * Time{kDay};
 inline constexpr Time kEarliestTrusted = 1'704'067'200;
 
 /// The date of the commit this release was built from, or 2024 if later: no machine runs a build before it was made,
-/// so a new world's first reading before it is a clock gone wrong, as a dead battery's 1970, and begins the world in
-/// 2024; one more than `kTrustedStep` past it is one until it has run steadily, and begins the world here.
+/// so a new world's first reading before it is a clock gone wrong, as a dead battery's 1970, and so is one more than
+/// `kTrustedStep` past it until it has run steadily; either begins the world here, the nearest a right clock can be.
 Time releasedOn();
 /// The same for a world whose server was told a release's date of its own (a test's, whose clock stands at dates
 /// before the build's: `Database::nameReleaseDate`).
 Time releasedOn(const Database& db);
 
-/// Kept from a new world's first trusted reading, whose walk would go from a date of the world's own (2024, or the
+/// Kept from a new world's first trusted reading, whose walk would go from the days of the world's own (begun at the
 /// release's date) to it, until `Registry::anchor` has moved the world onto it: the moment the world stood at then.
 inline constexpr const char* kWorldAnchoring = "world_anchoring";
 /// Beside it, where the world's own clock stood at that reading, as the steady clock tells (the walked moment where it
