@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -867,8 +869,8 @@ TEST(OlderReleaseClock, ADeadBatteryUnderAnOlderReleaseLeavesTheWorldAtTheMachin
 
 /// A new world that this release began on a dead battery, which it did not trust: a release before 2598b653 opens it
 /// on a right clock, and the world is at the machine. Before, that release took the line this release kept of the
-/// battery's reading for one at half the machine's pace, and walked the world from 2024 to 2037 (1970) or 2025 (2000)
-/// ahead of it, for good; 1f2f04ee's start took its client's whole wait doing it.
+/// battery's reading for one at half the machine's pace, and walked the world to 2040 (2000) or 2055 (1970), for good;
+/// 1f2f04ee's start took its client's whole wait doing it.
 TEST(OlderReleaseClock, ANewWorldBegunOnADeadBatteryIsAtTheMachineWhenAReleaseBeforeLinesHadAPaceOpensIt) {
     const std::vector<std::string> releases = {"1f2f04ee", "0de2878f", "8771f929", "b41a07f2", "e99c6090"};
     if (const std::string why = unbuilt({"1f2f04ee", "0de2878f", "8771f929", "b41a07f2", "e99c6090"}); !why.empty())
@@ -877,6 +879,8 @@ TEST(OlderReleaseClock, ANewWorldBegunOnADeadBatteryIsAtTheMachineWhenAReleaseBe
         for (const char* battery : {"1970-01-01 15:00:00", "2000-01-01 15:00:00"}) {
             SCOPED_TRACE(fmt::format("{}, {}", release, battery));
             Turns world(fmt::format("battery-first-{}-{}", release, battery[0]));
+            const Time right = taipei("2027-01-04 10:00");
+            world.releasedOn(right - kDay);
             const Time dead = momentOf(world.zone(), battery);
             {
                 auto server = world.here(dead, 30);
@@ -891,12 +895,252 @@ TEST(OlderReleaseClock, ANewWorldBegunOnADeadBatteryIsAtTheMachineWhenAReleaseBe
                     device.send("user.return");
                 }
             }
-            const Time right = taipei("2027-01-04 10:00");
             EXPECT_TRUE(world.older(release, fmt::format("at {}\nlook 1001 1002\n", world.text(right))));
             EXPECT_LE(world.walked(), right + kMinute)
                 << world.text(world.walked()) << " at the machine's " << world.text(right);
         }
     }
+}
+
+} // namespace
+} // namespace grelo::server
+
+namespace grelo::server {
+
+/// What a player sees of their own, as the world driver notes it.
+Json viewOf(Device& device);
+
+namespace {
+
+/// A world that this release began on a wrong clock (a dead battery's 1970 or 2000, a month and a day or a day before
+/// the build's date, a shutdown time restored in a young boot), or that an older release began on a right one and this
+/// release then opened on a dead battery, played for minutes to weeks; then, one to three times over, older releases
+/// open it on a right clock an hour or months on, one or two in a row, and this release again, on a right clock or the
+/// wrong one; and at last this release on a right clock. The same play on a right clock throughout is the judge: after
+/// every spell each player sees the same (what they hold, the daily bonus's money among it, the presents in the box,
+/// their marriage), and the world stands no further on.
+class WrongFirstStart {
+public:
+    /// `madeBefore`: how long before the world's first moment the release was made.
+    WrongFirstStart(unsigned seed, std::vector<std::string> older, Time madeBefore)
+        : random_(seed), older_(std::move(older)), seed_(seed), madeBefore_(madeBefore) {}
+
+    void play() {
+        const Time start = taipei("2027-01-02 10:00");
+        // The build's date, before which no right clock reads.
+        const Time released = start - madeBefore_;
+        // Every third history begins on a world that an older release made; this release can tell only a dead
+        // battery's clock from a right one there.
+        const std::string maker = seed_ % 3 == 0 ? older_[pick(older_.size())] : std::string();
+        const int wrong = maker.empty() ? static_cast<int>(pick(4)) : 0;
+        const Time battery = taipei(std::vector<std::string>{"1970-01-01 15:00", "2000-01-01 15:00"}[pick(2)]);
+        // A restored shutdown time lies after the build's date, which is then older.
+        const Time releasedThen = wrong == 3 ? start - 60 * kDay : released;
+        const auto machineOf = [&](Time real, Time steady) {
+            switch (wrong) {
+            case 0: return battery + steady;
+            case 1: return releasedThen - 31 * kDay + (real - start);
+            case 2: return releasedThen - kDay + (real - start);
+            default: return real - 40 * kDay;
+            }
+        };
+        const char* const kinds[] = {"a dead battery", "a month and a day before the build", "a day before the build",
+                                     "a restored shutdown time"};
+        story_ =
+            fmt::format("{} ({}), made {}", kinds[wrong], taipeiText(machineOf(start, 30)), taipeiText(releasedThen));
+        Time real = start, steady = wrong == 0 || wrong == 3 ? 30 : 3000;
+        std::int64_t boot = 1;
+        if (!maker.empty()) {
+            // Begun and played for days on a right clock by an older release; the battery dies at the next boot, a
+            // minute on.
+            story_ = fmt::format("{} made it at {}, then {}", maker, taipeiText(start - 3 * kDay), story_);
+            legs_.push_back({maker, {{start - 3 * kDay}, {start - kMinute}}, false, false, true});
+        }
+        // The first spell: minutes to weeks, the machine on the wrong clock.
+        const Time apart = std::vector<Time>{5 * kMinute, kHour, kDay, 7 * kDay}[pick(4)];
+        const int readings = 2 + static_cast<int>(pick(3));
+        std::vector<Reading> first;
+        for (int each = 0; each < readings; ++each) first.push_back({real + each * apart, steady + each * apart, boot});
+        real = first.back().real, steady = first.back().steady;
+        legs_.push_back({"here", first, true, true});
+        // Back and forth: older releases open it on a right clock an hour or months on, one or two in a row, and this
+        // release again, on the wrong clock still or a right one.
+        for (std::size_t round = 0, rounds = 1 + pick(3); round < rounds; ++round) {
+            real += std::vector<Time>{kHour, kHour, 3 * kDay, 60 * kDay}[pick(4)];
+            steady += kHour;
+            if (pick(2) == 0) ++boot, steady = 3000;
+            for (std::size_t each = 0, row = 1 + pick(2); each < row; ++each) {
+                legs_.push_back({older_[pick(older_.size())],
+                                 {{real, steady, boot}, {real + kHour, steady + kHour, boot}},
+                                 false,
+                                 false});
+                real += 2 * kHour, steady += 2 * kHour;
+            }
+            // Once the world has taken a reading, a wrong clock past 2024 is one set back, whose line the releases
+            // before take for what it tells; so it comes again only where this release is the next to run, but for a
+            // dead battery's, which no release follows.
+            const bool wrongAgain = pick(2) == 0 && (wrong == 0 || round + 1 == rounds);
+            legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, wrongAgain, false});
+            real += 2 * kHour, steady += 2 * kHour;
+        }
+        // At last this release on a right clock, the next day.
+        real += kDay, steady += kDay;
+        legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, false, true});
+
+        // A shutdown time after the build's date is a reading the world takes once its trust spell is over, as
+        // every release does: the judge is then the same play with this release in the older ones' place.
+        const bool restored = wrong == 3;
+        Turns wrongWorld(fmt::format("wrong-start-{}-w", seed_)), judgeWorld(fmt::format("wrong-start-{}-r", seed_));
+        wrongWorld.releasedOn(releasedThen), judgeWorld.releasedOn(releasedThen);
+        for (Leg leg : legs_) {
+            story_ += fmt::format("; {}{} from {}", leg.release, leg.wrong ? " wrong" : "",
+                                  taipeiText(leg.readings.front().real));
+            if (leg.makes) {
+                // The older release that makes the world: the same in both.
+                for (Turns* world : {&wrongWorld, &judgeWorld}) {
+                    ASSERT_TRUE(world->older(
+                        leg.release,
+                        fmt::format("at {}\nplayers 2\nset 1001 wedding 1001 1002\nset 1001 hold item 40 1\nset 1001 "
+                                    "friend 1002 100\nlook 1001 1002\nsend 1001 present.send tuid=1002 kind=3 id=1 "
+                                    "num=1\nat {}\nlook 1001 1002\n",
+                                    world->text(leg.readings.front().real), world->text(leg.readings.back().real))));
+                    setUp_[world] = true;
+                }
+                continue;
+            }
+            const Machine machine = leg.wrong ? Machine(machineOf) : Machine();
+            const auto wrongViews = playLeg(wrongWorld, leg, machine);
+            if (restored) leg.release = "here";
+            const auto judgeViews = playLeg(judgeWorld, leg, restored ? machine : Machine());
+            SCOPED_TRACE(story_);
+            if (testing::Test::HasFatalFailure()) return;
+            for (const auto& [user, view] : judgeViews) {
+                const auto found = wrongViews.find(user);
+                ASSERT_NE(found, wrongViews.end()) << user;
+                EXPECT_EQ(found->second, view)
+                    << "what " << user << " sees, on the wrong clock and " << (restored ? "here" : "on a right one");
+            }
+            EXPECT_LE(wrongWorld.walked(), std::max(judgeWorld.walked(), leg.readings.back().real) + kHour)
+                << "walked to " << taipeiText(wrongWorld.walked()) << ", judged at " << taipeiText(judgeWorld.walked());
+            if (failed()) return;
+        }
+    }
+
+    bool failed() const { return failures() > failuresBefore_; }
+
+private:
+    struct Reading {
+        Time real = 0, steady = 0;
+        std::int64_t boot = 1;
+    };
+    struct Leg {
+        std::string release;
+        std::vector<Reading> readings;
+        bool wrong = false;
+        bool presents = false;
+        /// The older release that makes the world, alike for the judge.
+        bool makes = false;
+    };
+    using Machine = std::function<Time(Time, Time)>;
+
+    static int failures() {
+        return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+    static std::string taipeiText(Time at) { return textOf(*Zone::named(kZone), at); }
+    std::size_t pick(std::size_t of) { return std::uniform_int_distribution<std::size_t>(0, of - 1)(random_); }
+
+    /// What each player sees, by a view with the presents' ids alone: where a world on days of its own dated their
+    /// lapse is its own.
+    static Json plain(Json view) {
+        Json gifts = Json::array();
+        for (const Json& gift : view.at("gifts")) {
+            const std::string text = gift.get<std::string>();
+            gifts.push_back(text.substr(0, text.find('@')));
+        }
+        view["gifts"] = gifts;
+        view.erase("divorced");
+        return view;
+    }
+
+    std::map<int, Json> playLeg(Turns& world, const Leg& leg, const Machine& machineOf) {
+        std::map<int, Json> views;
+        const auto machine = [&](const Reading& reading) {
+            return machineOf ? machineOf(reading.real, reading.steady) : reading.real;
+        };
+        if (leg.release != "here") {
+            std::string history;
+            for (const Reading& reading : leg.readings)
+                history += fmt::format("at {}\nlook 1001 1002\n", world.text(machine(reading)));
+            history += "note\n";
+            std::filesystem::remove(world.folder() / "views.tsv");
+            EXPECT_TRUE(world.older(leg.release, history));
+            std::ifstream in(world.folder() / "views.tsv");
+            for (std::string line; std::getline(in, line);) {
+                const auto cells = tabCells(line);
+                if (cells.size() == 3) views[std::stoi(cells[1])] = plain(Json::parse(cells[2]));
+            }
+            return views;
+        }
+        const Reading& first = leg.readings.front();
+        auto server = world.here(machine(first), first.steady, first.boot);
+        if (!std::filesystem::exists(world.folder() / "players.txt")) {
+            std::ofstream out(world.folder() / "players.txt");
+            for (int user = 1001; user <= 1002; ++user)
+                out << user << ' ' << server->control().preparePlayer("farmer") << '\n';
+        }
+        std::map<int, Device> devices;
+        for (int user = 1001; user <= 1002; ++user) devices.emplace(user, world.device(*server, user));
+        if (leg.presents && !std::exchange(setUp_[&world], true)) {
+            devices.at(1001).send("user.return");
+            server->control().set("wedding", {"1001", "1002"});
+            server->control().set("hold", {"item", "40", "1"});
+            server->control().set("friend", {"1002", "100"});
+        }
+        for (const Reading& reading : leg.readings) {
+            server->control().setSteady(reading.steady, reading.boot);
+            server->control().setTime(machine(reading));
+            for (auto& [user, device] : devices) device.send("user.return");
+            if (leg.presents && &reading == &leg.readings.front())
+                devices.at(1001).send("present.send", {{"tuid", "1002"}, {"kind", "3"}, {"id", "1"}, {"num", "1"}});
+        }
+        for (auto& [user, device] : devices) views[user] = plain(viewOf(device));
+        return views;
+    }
+
+    std::mt19937 random_;
+    std::vector<std::string> older_;
+    std::vector<Leg> legs_;
+    std::map<const Turns*, bool> setUp_;
+    std::string story_;
+    unsigned seed_;
+    Time madeBefore_;
+    int failuresBefore_ = failures();
+};
+
+TEST(OlderReleaseClock, AWorldBegunOnAWrongClockIsFoundAsItStandsByOlderReleases) {
+    std::vector<std::string> older;
+    // From the first release that dated its rows by the world's clock on.
+    const std::vector<std::string> releases = olderReleases();
+    for (auto release = std::ranges::find(releases, "1f2f04ee"); release != releases.end(); ++release)
+        if (!olderBuild(*release).empty()) older.push_back(*release);
+    if (older.empty()) GTEST_SKIP() << "no older release is built (tools/older-worlds/build-releases.sh)";
+    const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
+    const unsigned histories = count && *count ? static_cast<unsigned>(std::stoul(count)) : 12;
+    // The release made as the world's first moment came, as the driver takes it; GRELO_CLOCK_MADE_BEFORE (seconds)
+    // has it made earlier, which the world cannot tell from a right clock that stood still.
+    const char* before = std::getenv("GRELO_CLOCK_MADE_BEFORE");
+    const Time madeBefore = before && *before ? std::stoll(before) : 0;
+    const char* only = std::getenv("GRELO_CLOCK_SEED");
+    std::size_t failed = 0;
+    for (unsigned seed = only && *only ? static_cast<unsigned>(std::stoul(only)) : 1;
+         seed <= (only && *only ? static_cast<unsigned>(std::stoul(only)) : histories); ++seed) {
+        SCOPED_TRACE(testing::Message() << "history " << seed);
+        WrongFirstStart history(seed, older, madeBefore);
+        history.play();
+        if (history.failed()) ++failed;
+        if (history.failed() && !std::getenv("GRELO_CLOCK_ALL")) break;
+    }
+    std::cerr << failed << " of the histories failed\n";
 }
 
 } // namespace
