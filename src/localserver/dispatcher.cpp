@@ -372,7 +372,7 @@ Dispatcher::Answer Dispatcher::respond(const Form& form, const std::string& sess
         told = db_.promise();
     }
     // The disk gets the commit with the world let go, so that the next command does not wait for it too.
-    if (answer.unanswered || db_.keep(told)) return answer;
+    if (answer.unanswered || keepUncharged(told)) return answer;
     log::warn("The local server could not make sure of a write: a sync of the world's log failed.");
     const WorldLock::Turn turn(world_, client);
     const ZoneScope zone(zone_);
@@ -516,6 +516,13 @@ void Dispatcher::commit(Transaction& transaction) {
     db_.giveBackFreePages(kSpareFreePages, kFreePagesGivenBackAtOnce);
 }
 
+bool Dispatcher::keepUncharged(const LogSync::Promise& told) {
+    const auto start = Turns::Clock::now();
+    const bool kept = db_.keep(told);
+    WorldLock::waitedElsewhere(Turns::Clock::now() - start);
+    return kept;
+}
+
 void Dispatcher::syncNow() {
     if (!db_.keep(db_.promise())) {
         throw std::runtime_error("The world's log could not be synced: the disk may not hold what was done.");
@@ -548,7 +555,7 @@ std::optional<Resource> Dispatcher::fetchFromWorld(const Registry::Route& route,
         told = db_.promise();
     }
     // A sync that failed leaves the world to be read again by the next who holds it.
-    if (!db_.keep(told)) return std::nullopt;
+    if (!keepUncharged(told)) return std::nullopt;
     return resource;
 }
 

@@ -93,6 +93,8 @@ private:
     bool worldRead();
     /// Holding the world, for what a test sets up: its commits are on the disk before it is let go.
     void syncNow();
+    /// Waits for the disk to hold a commit, with the world let go; the wait is not charged to the client.
+    bool keepUncharged(const LogSync::Promise& told);
     void runCommand(Call& call) const;
     /// Commits, and then lets the gate know of the sessions the transaction issued or took back.
     void commit(Transaction& transaction);

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -195,7 +197,7 @@ TEST(LocalProgramsTest, AToldSocketIsTheGamesOnlyWhileItHoldsItsEnds) {
 }
 
 /// A program apart, in a job of its own, that connects once more each time it is told to, until told to end.
-pid_t connectingOnRequest(const Listener& listener, int& go) {
+pid_t connectingOnRequest(const Listener& listener, int& go, int sockets = 0) {
     int told[2];
     EXPECT_EQ(pipe(told), 0);
     const pid_t child = fork();
@@ -207,6 +209,9 @@ pid_t connectingOnRequest(const Listener& listener, int& go) {
     }
     dup2(told[0], STDIN_FILENO);
     close_range(STDERR_FILENO + 1, ~0U, 0);
+    for (int i = 0; i < sockets; ++i) {
+        if (::socket(AF_INET, SOCK_STREAM, 0) < 0) _exit(3);
+    }
     for (char byte = 0; ::read(STDIN_FILENO, &byte, 1) == 1;) {
         if (listener.connectTo() < 0) _exit(2);
     }
@@ -273,6 +278,81 @@ TEST(LocalProgramsTest, TellingCostsWhatIsAskedAndNotTheMachinesOtherProcesses) 
     for (const int fd : fromOthers) close(fd);
     for (const pid_t program : programs) endChild(program);
     for (const pid_t other : others) endChild(other);
+}
+
+// A program of a few files asked of while the finder looks through programs that each hold hundreds of sockets is
+// told after a look through one of them at most: before, it waited for the rest of the pass, the finder having looked
+// through its few files first, as a game's newcomer beside a flood of connections that come and go waited for every
+// process of the flood.
+TEST(LocalProgramsTest, AProgramOfAFewFilesAskedOfDuringALookThroughLargeOnesIsToldBeforeTheirRest) {
+    constexpr int kLarge = 16, kSockets = 400, kTries = 4;
+    rlimit bound{};
+    getrlimit(RLIMIT_NOFILE, &bound);
+    bound.rlim_cur = bound.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &bound);
+    Listener listener;
+    std::vector<pid_t> large(kLarge);
+    std::vector<int> goLarge(kLarge);
+    for (int i = 0; i < kLarge; ++i) large[i] = connectingOnRequest(listener, goLarge[i], kSockets);
+    int goSmall = -1;
+    const pid_t small = connectingOnRequest(listener, goSmall);
+    const auto connect = [&](int go) {
+        const char byte = 0;
+        EXPECT_EQ(::write(go, &byte, 1), 1);
+        return listener.accept();
+    };
+
+    Told told;
+    // The files looked at when the small one is told, counted on the finder's own thread as it tells.
+    std::atomic<LocalPrograms*> finding = nullptr;
+    std::atomic<std::uint64_t> smallTicket = 0;
+    std::atomic<std::size_t> filesWhenTold = 0;
+    LocalPrograms finder([&](const auto& found) {
+        for (const auto& program : found) {
+            if (program.ticket == smallTicket) filesWhenTold = finding.load()->work().files;
+        }
+        told.take(found);
+    });
+    finding = &finder;
+    std::uint64_t ticket = 0;
+    std::vector<int> accepted;
+    // Each heard of once.
+    for (int i = 0; i <= kLarge; ++i) {
+        accepted.push_back(connect(i < kLarge ? goLarge[i] : goSmall));
+        finder.ask(accepted.back(), ++ticket);
+        told.of(ticket);
+    }
+    for (int tri = 0; tri < kTries; ++tri) {
+        std::vector<std::uint64_t> tickets;
+        for (int i = 0; i < kLarge; ++i) {
+            accepted.push_back(connect(goLarge[i]));
+            finder.ask(accepted.back(), tickets.emplace_back(++ticket));
+        }
+        const int fromSmall = connect(goSmall);
+        accepted.push_back(fromSmall);
+        // Once the look through the large ones has begun.
+        {
+            std::unique_lock lock(told.mutex);
+            told.more.wait(lock, [&] {
+                return std::ranges::any_of(tickets, [&](std::uint64_t each) { return told.names.contains(each); });
+            });
+        }
+        const std::size_t before = finder.work().files;
+        smallTicket = ++ticket;
+        finder.ask(fromSmall, ticket);
+        EXPECT_EQ(told.of(ticket), LocalPrograms::nameOf(small)) << "try " << tri;
+        for (const std::uint64_t each : tickets) told.of(each);
+        EXPECT_LE(filesWhenTold - before,
+                  static_cast<std::size_t>(2 * (kSockets + 8) + filesOf(small) + filesOf(getpid())))
+            << "files looked at before the small one was told, try " << tri << "; the large ones hold "
+            << kLarge * kSockets;
+    }
+
+    for (const int fd : accepted) close(fd);
+    close(goSmall);
+    for (const int fd : goLarge) close(fd);
+    endChild(small);
+    for (const pid_t each : large) endChild(each);
 }
 
 } // namespace

@@ -415,6 +415,24 @@ void LocalPrograms::find() {
         of.sockets = std::move(files->sockets);
     };
     std::vector<int> byHeld;
+    // Those asked of in the middle of a pass are looked for at once among the processes far smaller than the one just
+    // looked through, which the pass has left behind: otherwise a game's ask, its few files looked through first,
+    // would wait for the rest of a pass through a flood's thousands. What that costs is bounded by the process just
+    // looked through, so a pass costs at most twice its files.
+    const auto lookAgainBefore = [&](std::size_t at, std::size_t size) {
+        std::size_t spent = 0;
+        for (std::size_t i = 0; i < at; ++i) {
+            const auto known = heard.find(byHeld[i]);
+            if (known == heard.end()) continue;
+            // The server's own process comes first whatever it holds; the rest are by what they held.
+            const std::size_t smaller = known->second.sockets.size();
+            if (kFarSmaller * smaller > size) continue;
+            if (spent + smaller > size) break;
+            spent += smaller + 1;
+            lookThrough(byHeld[i]);
+        }
+        tell();
+    };
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -446,8 +464,9 @@ void LocalPrograms::find() {
                 return std::ranges::any_of(looking, [&](std::uint64_t peer) { return wanted.contains(peer); });
             };
             const auto now = Clock::now();
-            for (const int pid : byHeld) {
+            for (std::size_t at = 0; at < byHeld.size(); ++at) {
                 if (!stillWanted()) break;
+                const int pid = byHeld[at];
                 const auto known = heard.find(pid);
                 if (known == heard.end()) continue;
                 // Forgotten once it has held nothing asked of for a while; the server's own process never is.
@@ -456,9 +475,13 @@ void LocalPrograms::find() {
                     heard.erase(known);
                     continue;
                 }
+                const std::size_t size = known->second.sockets.size();
                 lookThrough(pid);
                 tell();
-                if (askedSince_) takeAsked();
+                if (!askedSince_) continue;
+                const std::size_t before = fresh.size();
+                takeAsked();
+                if (fresh.size() > before) lookAgainBefore(at, size);
             }
             for (const std::uint64_t peer : looking) {
                 if (const auto left = wanted.find(peer); left != wanted.end() && !left->second.around) {

@@ -72,6 +72,8 @@ public:
     /// and looks through this many processes before the finder answers what was asked meanwhile.
     static constexpr std::chrono::milliseconds kLookAround{10};
     static constexpr std::size_t kAroundAtOnce = 64;
+    /// Asks that come while a pass looks through a process are looked for again among those this many times smaller.
+    static constexpr std::size_t kFarSmaller = 4;
     /// A process heard of that has held nothing asked of for this long is forgotten.
     static constexpr std::chrono::seconds kForgotten{20};
 

@@ -81,6 +81,10 @@ Turns::Clock::duration WorldLock::takeWaited() {
     return std::exchange(waited, {});
 }
 
+void WorldLock::waitedElsewhere(Turns::Clock::duration more) {
+    waited += more;
+}
+
 std::size_t WorldLock::waiting() {
     const std::scoped_lock lock(mutex_);
     return waiting_.size();

@@ -85,6 +85,9 @@ public:
     /// How long this thread has waited for the world since it last asked, so that a request is charged for the
     /// work it did and never for its wait.
     static Turns::Clock::duration takeWaited();
+    /// Notes time this thread waited with the world let go, for the disk's sync of what it wrote: the disk's time is
+    /// not the server's, and charged to a client that writes it would put each of its commands behind a flood of reads.
+    static void waitedElsewhere(Turns::Clock::duration waited);
     /// How many wait for the world now.
     std::size_t waiting();
 
