@@ -107,6 +107,12 @@ std::optional<std::string> endsOf(int socket, bool localFirst) {
     return localFirst ? endOf(local) + "|" + endOf(peer) : endOf(peer) + "|" + endOf(local);
 }
 
+/// Whether the other end has closed or ended its sending, so that what it asked no longer waits.
+bool hungUp(int socket) {
+    pollfd polled{.fd = socket, .events = POLLRDHUP};
+    return poll(&polled, 1, 0) > 0 && (polled.revents & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) != 0;
+}
+
 /// The numbers this process's files may have.
 std::size_t fileNumbers() {
     constexpr std::size_t kMost = 1 << 20;
@@ -151,6 +157,7 @@ LocalPrograms::LocalPrograms(Found found)
       ownable_(fileNumbers()),
       owned_(std::make_unique<std::atomic<bool>[]>(ownable_)),
       game_(std::make_unique<std::atomic<bool>[]>(ownable_)),
+      asking_(std::make_unique<std::atomic<std::uint64_t>[]>(ownable_)),
       found_(std::move(found)),
       diag_(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
     finder_ = std::thread([this] { find(); });
@@ -194,7 +201,19 @@ std::string LocalPrograms::nameOf(int pid) {
 void LocalPrograms::own(int socket, bool owned) {
     if (socket < 0 || static_cast<std::size_t>(socket) >= ownable_) return;
     owned_[socket] = owned;
-    if (!owned) game_[socket] = false;
+    if (!owned) {
+        game_[socket] = false;
+        asking_[socket] = 0;
+    }
+}
+
+void LocalPrograms::settled(int socket) {
+    if (socket >= 0 && static_cast<std::size_t>(socket) < ownable_) asking_[socket] = 0;
+}
+
+bool LocalPrograms::stillAsked(const Asked& asked) const {
+    return asked.socket < 0 || static_cast<std::size_t>(asked.socket) >= ownable_ ||
+           asking_[asked.socket] == asked.ticket + 1;
 }
 
 void LocalPrograms::admitted(int socket) {
@@ -253,6 +272,7 @@ std::optional<std::uint64_t> LocalPrograms::peerOf(int socket) {
 void LocalPrograms::ask(int socket, std::uint64_t ticket) {
     // The peer is looked up on the finder's thread, so that the asker, the gate's watcher, spends a lock on it and no
     // call to the system; a socket closed and taken again meanwhile is another's, which its ticket tells.
+    if (socket >= 0 && static_cast<std::size_t>(socket) < ownable_) asking_[socket] = ticket + 1;
     {
         const std::scoped_lock lock(mutex_);
         asked_.push_back({socket, ticket});
@@ -367,6 +387,7 @@ void LocalPrograms::find() {
         }
         const auto now = Clock::now();
         for (const Asked& one : asked) {
+            if (!stillAsked(one)) continue;
             const auto peer = peerOf(one.socket);
             if (!peer) continue;
             if (const auto holder = holderOf.find(*peer); holder != holderOf.end()) {
@@ -415,6 +436,10 @@ void LocalPrograms::find() {
         of.sockets = std::move(files->sockets);
     };
     std::vector<int> byHeld;
+    // When the processes of more than a game's few sockets may be looked through again, and whether some asked of wait
+    // for that.
+    Clock::time_point largeDue{};
+    bool deferred = false;
     // Those asked of in the middle of a pass are looked for at once among the processes far smaller than the one just
     // looked through, which the pass has left behind: otherwise a game's ask, its few files looked through first,
     // would wait for the rest of a pass through a flood's thousands. What that costs is bounded by the process just
@@ -439,15 +464,25 @@ void LocalPrograms::find() {
             const auto someAsked = [&] { return stopping_ || !asked_.empty(); };
             const bool looking =
                 std::ranges::any_of(wanted, [](const auto& peer) { return peer.second.around.has_value(); });
-            if (!fresh.empty()) {
-            } else if (!looking) {
-                wake_.wait(lock, someAsked);
-            } else if (around.empty()) {
-                wake_.wait_until(lock, lookEnded + kLookAround, someAsked);
+            const bool forLarge = deferred && Clock::now() < largeDue;
+            if (!fresh.empty() && !forLarge) {
+            } else if (looking && !around.empty()) {
+            } else {
+                auto until = Clock::time_point::max();
+                if (forLarge) until = largeDue;
+                if (looking) until = std::min(until, lookEnded + kLookAround);
+                if (until == Clock::time_point::max()) {
+                    wake_.wait(lock, someAsked);
+                } else {
+                    wake_.wait_until(lock, until, someAsked);
+                }
             }
             if (stopping_) return;
         }
         takeAsked();
+        // A request taken meanwhile, or whose client has gone, is looked for no more: most of a flood's are, before
+        // their turn here comes.
+        std::erase_if(wanted, [&](const auto& peer) { return !stillAsked(peer.second.asked); });
         // Those asked of since are looked for among the processes heard of, the server's own first and then those of
         // fewest files, each looked through once for all of them: a game's costs a look at a few, however many a flood
         // holds. Those asked meanwhile are answered from what was seen.
@@ -461,9 +496,14 @@ void LocalPrograms::find() {
                        std::pair(other != self_, heard[other].sockets.size());
             });
             const auto stillWanted = [&] {
-                return std::ranges::any_of(looking, [&](std::uint64_t peer) { return wanted.contains(peer); });
+                return std::ranges::any_of(looking, [&](std::uint64_t peer) {
+                    const auto left = wanted.find(peer);
+                    return left != wanted.end() && stillAsked(left->second.asked);
+                });
             };
             const auto now = Clock::now();
+            Clock::duration onLarge{};
+            deferred = false;
             for (std::size_t at = 0; at < byHeld.size(); ++at) {
                 if (!stillWanted()) break;
                 const int pid = byHeld[at];
@@ -476,15 +516,35 @@ void LocalPrograms::find() {
                     continue;
                 }
                 const std::size_t size = known->second.sockets.size();
+                // The rest hold more than a game's few: a flood's, looked through as often as its last look took at
+                // most, so that telling its thousands takes half a core at most and never the door's.
+                const bool large = pid != self_ && size > kFewSockets;
+                if (large && Clock::now() < largeDue) {
+                    deferred = true;
+                    break;
+                }
+                const auto began = Clock::now();
                 lookThrough(pid);
+                if (large) onLarge += Clock::now() - began;
                 tell();
                 if (!askedSince_) continue;
                 const std::size_t before = fresh.size();
                 takeAsked();
                 if (fresh.size() > before) lookAgainBefore(at, size);
             }
+            if (onLarge > Clock::duration::zero()) {
+                largeDue = Clock::now() + std::max<Clock::duration>(kLookAround, onLarge);
+            }
             for (const std::uint64_t peer : looking) {
-                if (const auto left = wanted.find(peer); left != wanted.end() && !left->second.around) {
+                const auto left = wanted.find(peer);
+                if (left == wanted.end() || left->second.around) continue;
+                // Left for the next look through the large ones, or else for one around the machine, unless its
+                // client has gone meanwhile, as a flood's that come and go mostly have by then: no process holds it.
+                if (deferred) {
+                    fresh.push_back(peer);
+                } else if (hungUp(left->second.asked.socket)) {
+                    wanted.erase(left);
+                } else {
                     left->second.around = looksBegun;
                 }
             }

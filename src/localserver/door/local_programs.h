@@ -74,6 +74,9 @@ public:
     static constexpr std::size_t kAroundAtOnce = 64;
     /// Asks that come while a pass looks through a process are looked for again among those this many times smaller.
     static constexpr std::size_t kFarSmaller = 4;
+    /// A process of more sockets than a game's few connections is looked through again at most as often as the last
+    /// look through such ones took, and 10 ms at least after it: a flood's, whose thousands of clients come and go.
+    static constexpr std::size_t kFewSockets = 16;
     /// A process heard of that has held nothing asked of for this long is forgotten.
     static constexpr std::chrono::seconds kForgotten{20};
 
@@ -95,6 +98,9 @@ public:
     /// Asks which program holds the other end of `socket`; `Found` is told, with `ticket`, if one of a few files
     /// does. Nothing for a connection from another machine. Any thread.
     void ask(int socket, std::uint64_t ticket);
+    /// What was asked of `socket` no longer matters: its request was taken by a worker, or its connection let go. The
+    /// finder spends nothing more on it, so that telling costs what still waits. Any thread.
+    void settled(int socket);
     /// The gate's own connections and the files they send, which the server's process counts without. Any thread.
     void own(int socket, bool owned);
     /// The game's sockets in this process, which its HTTP client tells.
@@ -143,6 +149,9 @@ private:
     const std::size_t ownable_;
     std::unique_ptr<std::atomic<bool>[]> owned_;
     std::unique_ptr<std::atomic<bool>[]> game_;
+    /// Of each socket, the ticket asked of it and not yet settled, and one more; 0 for none.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> asking_;
+    bool stillAsked(const Asked& asked) const;
     std::shared_ptr<OwnClients> ownClients_ = std::make_shared<OwnClients>();
     Found found_;
     int diag_ = -1;

@@ -471,6 +471,8 @@ Arrival RequestGate::takeNext(Lane lane, bool namedOnly) {
     Arrival arrival = std::move(next->second.begin()->second);
     next->second.erase(next->second.begin());
     moved_.erase(arrival.socket);
+    // Its program matters no more to its place; a download's is asked of again as it is sent.
+    programs_.settled(arrival.socket);
     arrival.ahead = taken_[lane]++ - arrival.placedAfter;
     if (nameless(arrival.client)) namelessTurns_[lane].took(arrival.client, namelessTaken_[lane]++);
     if (next->second.empty()) {
