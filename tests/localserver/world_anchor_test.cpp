@@ -517,8 +517,9 @@ constexpr const char* kLaterPack = "大包";
 
 /// What a right clock pays a player for the days it plays: the daily bonus and a daily pack's share on the first look
 /// of each day of the right clock and on no other, and with them the gift for coming back after 14 days away. A world
-/// on days of its own may leave a right day unpaid only where it could not tell that day from the last one paid: in
-/// its spell, less than the longest day after it, or where the steady clock placed the last one paid on that day.
+/// on days of its own may hold a right day back only where it could not tell that day from the last one paid: in its
+/// spell, less than the longest day after it, or where the steady clock placed the last one paid on that day; it may
+/// pay that day later, once.
 struct RightClockDays {
     std::string zone;
     Time longest = kDay;
@@ -534,6 +535,17 @@ struct RightClockDays {
     /// Whether the player holds the pack bought the day before, which pays with the daily bonus.
     bool firstPack = true;
 
+    /// The pack bought before the spell, by right day: where it paid a share, and when the last one was told; where
+    /// the daily bonus was held back, paid, or paid where its share could not be told from the last.
+    std::set<int> shareDays, heldDays, bonusDays, shareUntoldDays;
+    std::optional<Time> sharedTold;
+
+    /// The player played the day before its first look.
+    void playedTheDayBefore(const Look& first) {
+        paid = localDay(first.truly - kDay, zone);
+        paidTold = first.told - kDay;
+    }
+
     void look(const Look& look) {
         const Json& reply = look.reply;
         const int day = localDay(look.truly, zone);
@@ -548,17 +560,35 @@ struct RightClockDays {
         }
         const bool back = reply.contains("comeback_bonus");
         const bool due = !paid || day > *paid;
-        const bool untold = paid && (((look.inSpell || look.told < doubtedUntil) && look.told - paidTold < longest) ||
-                                     localDay(paidTold, zone) >= localDay(look.told, zone));
-        const bool mayMiss = due && untold;
+        const auto untoldSince = [&](Time since) {
+            return ((look.inSpell || look.told < doubtedUntil) && look.told - since < longest) ||
+                   localDay(since, zone) >= localDay(look.told, zone);
+        };
+        const bool mayMiss = due && paid && untoldSince(paidTold);
         const bool backDue = due && paid && day - *paid >= 14;
         if (bonus && !due) wrong.push_back(fmt::format("{}: a second daily bonus", day));
         if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
-        if (firstPack && share != bonus)
-            wrong.push_back(fmt::format("{}: {} pack's share", day, share ? "a lone" : "no"));
-        if (bonus && back != backDue)
-            wrong.push_back(fmt::format("{}: {} gift for coming back", day, back ? "a" : "no"));
+        // Counted on days of its own, the days away may be one short of the right clock's, never more.
+        const bool backMayMiss = (look.inSpell || look.told < doubtedUntil) && paid && day - *paid == 14;
+        if (bonus && back && !backDue) wrong.push_back(fmt::format("{}: a gift for coming back", day));
+        if (bonus && !back && backDue && !backMayMiss) wrong.push_back(fmt::format("{}: no gift for coming back", day));
         if (bonus) paid = day, paidTold = look.told;
+        if (!bonus && mayMiss) heldDays.insert(day);
+        if (bonus) bonusDays.insert(day);
+        if (bonus && !share && sharedTold && untoldSince(*sharedTold)) shareUntoldDays.insert(day);
+        if (share) shareDays.insert(day), sharedTold = look.told;
+    }
+
+    /// A pack's share comes on a day its bonus does, at the same look or another: its first at the first look after
+    /// it was bought, whether that look counts a day or holds it back.
+    void finish() {
+        if (!firstPack) return;
+        for (const int day : shareDays)
+            if (!bonusDays.contains(day) && !heldDays.contains(day))
+                wrong.push_back(fmt::format("{}: a lone pack's share", day));
+        for (const int day : bonusDays)
+            if (!shareDays.contains(day) && !shareUntoldDays.contains(day))
+                wrong.push_back(fmt::format("{}: no pack's share", day));
     }
 };
 
@@ -1052,8 +1082,10 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                             .doubtedUntil = history.real + kTrustSpell};
         for (Look look : looks[i]) {
             look.truly += history.real - setRightTruly, look.told += history.real - setRightTold;
+            if (!days.paid) days.playedTheDayBefore(look);
             days.look(look);
         }
+        days.finish();
         for (const std::string& wrong : days.wrong) broke.push_back(fmt::format("player {}, day {}", i, wrong));
     }
     return broke;
@@ -1239,6 +1271,77 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
                             "at {}): {}",
                             number, history.first, history.zone, history.players, spell, sessions,
                             static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// The first moments of the local days from `from` to `to` on which the zone's clocks go back (`back`) or on.
+std::vector<Time> daysOfChange(const std::string& zone, Time from, Time to, bool back) {
+    const std::optional<Zone> named = Zone::named(zone);
+    std::vector<Time> days;
+    for (Time at = from; at < to; at += kHour) {
+        const int before = named->offsetAt(at), after = named->offsetAt(at + kHour);
+        if (before != after && (after < before) == back) days.push_back(named->startOfDay(localDay(at + kHour, zone)));
+    }
+    return days;
+}
+
+/// Generated first starts on a dead battery whose spell of a day or two truly runs over a day of summer time's end
+/// (25 hours, or 24.5 on Lord Howe), its start (23 or 23.5 hours) or an ordinary midnight, in zones with summer time,
+/// half-hour offsets or neither. A look comes early on that day and another a day or a little more later, with a few
+/// others at random; each is held to a right clock's days as above: one daily bonus and one pack's share a right day,
+/// no day's bound passed. Before, with the longest day found by four samples of the year, a spell over a 25-hour day
+/// paid it twice and let it hold 60 topics on one board.
+TEST(NewWorldAnchor, GeneratedSpellsOverADayOfSummerTimesChangePayEachRightDayOnce) {
+    struct Where {
+        const char* zone;
+        bool changes;
+    };
+    const Where zones[] = {
+        {"Europe/Berlin", true}, {"America/New_York", true}, {"Australia/Lord_Howe", true}, {"Pacific/Chatham", true},
+        {"UTC", false},          {"Asia/Kolkata", false}};
+    const char* kinds[] = {"over the clocks going back", "over the clocks going on", "over a midnight"};
+    constexpr int kHistories = 48;
+    std::mt19937 random(1517);
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        const Where& where = zones[pick(0, 5)];
+        const int kind = !where.changes || number % 5 == 4 ? 2 : number % 2;
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.zone = where.zone;
+        history.players = static_cast<int>(pick(2, 3));
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000};
+        history.first = wrong[pick(0, 2)];
+        const std::optional<Zone> zone = Zone::named(where.zone);
+        Time day = 0;
+        if (kind == 2) {
+            day = zone->startOfDay(localDay(kReleased + pick(kDay, 365 * kDay), where.zone));
+        } else {
+            const std::vector<Time> days = daysOfChange(where.zone, kReleased, kReleased + 365 * kDay, kind == 0);
+            day = days.at(static_cast<std::size_t>(pick(0, static_cast<Time>(days.size()) - 1)));
+        }
+        const Time length = zone->startOfDay(localDay(day, where.zone) + 1) - day;
+        // The spell's first look early on that day, or just before it; a second a day on, give or take the time by
+        // which the day is longer or shorter; the set-right within the day after or later.
+        const Time slack = length != kDay ? std::abs(length - kDay) : kHour;
+        const Time into = pick(-slack / 4, slack), start = day + into;
+        const Time spell = kDay + pick(2 * kHour, 30 * kHour);
+        history.sessions = {spell};
+        history.reboots = {false};
+        history.looks = {{kDay + pick(-slack / 4, slack - std::max<Time>(into, 0))}};
+        for (Time i = 0, n = pick(0, 2); i < n; ++i) history.looks[0].push_back(pick(kMinute, spell - kMinute));
+        std::ranges::sort(history.looks[0]);
+        history.real = start + spell + 2 * kMinute;
+        const std::vector<std::string> broke = play(history);
+        if (!broke.empty())
+            broken.push_back(
+                fmt::format("history {} ({}, {}: a day of {} s, first look {} s into it, a spell of {} s, "
+                            "looks at {}): {}",
+                            number, kinds[kind], where.zone, length, into, spell, fmt::join(history.looks[0], ", "),
+                            fmt::join(broke, "; ")));
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
                                 << fmt::format("{}", fmt::join(broken, "\n"));

@@ -9,6 +9,7 @@
 
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
+#include "localserver/core/own_days.h"
 #include "localserver/machine_zone.h"
 #include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
@@ -433,6 +434,30 @@ TEST(WorldZone, AZoneADayAwayIsRefused) {
         const std::vector<Payment> today = openAll(devices, *Zone::named(fixture.zone));
         expectPaidAsOwed(world, owed, today);
         EXPECT_EQ(zoneKept(world.saved.file), fixture.zone);
+    }
+}
+
+/// The longest local day around a moment, by which a world on days of its own tells a new right day: one more hour
+/// where summer time ends, half an hour on Lord Howe, none where the zone keeps its offset, whatever the season of the
+/// moment. Before, four samples of the year mostly missed the day of the change.
+TEST(WorldZone, TheLongestDayIsTheOneWhereTheClocksGoBack) {
+    const struct {
+        const char* zone;
+        Time longest;
+    } zones[] = {{"UTC", kDay},
+                 {"Asia/Kolkata", kDay},
+                 {"Asia/Taipei", kDay},
+                 {"Europe/Berlin", kDay + kHour},
+                 {"America/New_York", kDay + kHour},
+                 {"Australia/Lord_Howe", kDay + kHour / 2},
+                 {"Pacific/Chatham", kDay + kHour}};
+    for (const auto& [name, longest] : zones) {
+        SCOPED_TRACE(name);
+        const Zone zone = *Zone::named(name);
+        const ZoneScope scope(zone);
+        // 1 September 2026, in winter and in summer, and on the day the clocks go back in Berlin and New York.
+        for (const Time at : {Time{1'788'220'800}, Time{1'800'000'000}, Time{1'792'882'800}, Time{1'793'512'800}})
+            EXPECT_EQ(longestDayAround(at), longest) << at;
     }
 }
 

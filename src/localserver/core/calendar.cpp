@@ -125,6 +125,26 @@ std::vector<int> Zone::daysBegunAt(Time time, Time from, Time to) const {
     return days;
 }
 
+Time Zone::longestDayWithin(Time from, Time to) const {
+    Time longest = kDay;
+    icu::TimeZoneTransition transition;
+    UDate base = static_cast<double>(from) * kMillis;
+    for (int change = 0; change < 1000 && rules_->zone->getNextTransition(base, false, transition); ++change) {
+        if (transition.getTime() > static_cast<double>(to + kDay) * kMillis) break;
+        const icu::TimeZoneRule* before = transition.getFrom();
+        const icu::TimeZoneRule* after = transition.getTo();
+        if (before != nullptr && after != nullptr) {
+            // The day of a change is as much longer as the clocks go back.
+            const Time back =
+                (before->getRawOffset() + before->getDSTSavings() - after->getRawOffset() - after->getDSTSavings()) /
+                1000;
+            longest = std::max(longest, kDay + back);
+        }
+        base = transition.getTime();
+    }
+    return longest;
+}
+
 std::vector<std::string> Zone::placesWhere(const std::function<bool(const Zone&)>& test) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::StringEnumeration> ids(
@@ -183,6 +203,10 @@ int dayOf(Time time) {
 
 Time startOfDay(int day) {
     return inZone([&](const Zone& zone) { return zone.startOfDay(day); });
+}
+
+Time longestDayWithin(Time from, Time to) {
+    return inZone([&](const Zone& zone) { return zone.longestDayWithin(from, to); });
 }
 
 Time midnightOf(Time time) {

@@ -37,6 +37,9 @@ public:
     /// an earlier release counted each midnight in the offset of the moment it counted it. None where it is no
     /// midnight of the zone.
     std::vector<int> daysBegunAt(Time time, Time from, Time to) const;
+    /// The longest of the local days that begin from `from` to `to`: 24 hours, more where a change sets the clocks
+    /// back (25 where summer time ends, 24.5 where it is half an hour).
+    Time longestDayWithin(Time from, Time to) const;
 
     /// The zones of places that pass `test`, by name; those that a region's name stands for ("Asia/Taipei" for
     /// Taipei time) where any do.
@@ -87,6 +90,8 @@ int dayOf(Time time);
 Time startOfDay(int day);
 /// The start of the local day of that moment.
 Time midnightOf(Time time);
+/// In the world's zone, `Zone::longestDayWithin`.
+Time longestDayWithin(Time from, Time to);
 /// The next local midnight.
 Time endOfDay(Time time);
 /// The same time of day, `days` calendar days on.

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "localserver/core/calendar.h"
+
 namespace grelo::server {
 
 Time longestDayAround(Time time) {
-    Time shortest = kDay, longest = kDay;
-    for (const int quarter : {0, 91, 182, 273}) {
-        const int day = dayOf(time) + quarter;
-        const Time length = startOfDay(day + 1) - startOfDay(day);
-        shortest = std::min(shortest, length), longest = std::max(longest, length);
-    }
-    return kDay + std::max(longest - kDay, kDay - shortest);
+    // A world on days of its own may truly be at any season: every change of the year counts.
+    constexpr Time kYear = 366 * Time{kDay};
+    return longestDayWithin(time - kYear, time + kYear);
 }
 
 Time earliestOfToday(Call& call) {

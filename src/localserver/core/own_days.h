@@ -5,7 +5,8 @@
 // What is bounded a local day, in a world whose days are its own until its clock is set right (`onItsOwnDays`).
 namespace grelo::server {
 
-/// The longest local day around `time`: a day of 25 hours where summer time ends, 24 where the zone keeps one offset.
+/// The longest local day within a year either way of `time`: a day of 25 hours where summer time ends, 24 where the
+/// zone keeps one offset.
 Time longestDayAround(Time time);
 
 /// The earliest moment that may lie on the right clock's local day of `call.now`: its midnight, or on days of its own,
