@@ -771,6 +771,8 @@ struct FirstStart {
     Time steady = 1000;
     /// The right clock when a set-right by hand that overshot was first corrected, if one was.
     Time corrected = 0;
+    /// The steady clock's spell from the last step by hand to the set-right.
+    Time lastSpell = 2 * kMinute;
     unsigned seed = 1;
     /// The release's date, which the program takes from its build.
     Time released = kReleased;
@@ -1015,8 +1017,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                 keep(who, devices[who]->send("user.mypage2"), true);
             }
             if (history.setRight != FirstStart::SetRight::AtBoot) {
-                passes(2 * kMinute, true);
-                steady += 2 * kMinute;
+                passes(history.lastSpell, true);
+                steady += history.lastSpell;
                 server.setSteady(steady, boot);
                 server.setTime(history.real);
                 setRight(server, devices);
@@ -1433,6 +1435,57 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
                                 << fmt::format("{}", fmt::join(broken, "\n"));
 }
 
+/// Generated first starts on a clock just before the release's date that runs on past it in its first or second
+/// session and on through one to four shutdowns, a minute of it each, set right in the last session or at a boot, an
+/// hour past what the clock lags or months later; two or three players, zones of summer time and of half hours. Each
+/// is held to a right clock as above. A shutdown moves the held clock on by less than it lags, so every boot after
+/// the one that took it still lags as much, and setting it right in any of them is moved onto.
+TEST(NewWorldAnchor, GeneratedHeldClocksRunOnThroughShutdownsAreMovedOntoTheRightClockInAnyBoot) {
+    const Time released = generatedRelease();
+    const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham"};
+    constexpr int kHistories = 32;
+    std::mt19937 random(1515);
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.released = released;
+        history.zone = zones[pick(0, 5)];
+        history.players = static_cast<int>(pick(2, 3));
+        const Time spells[] = {pick(2 * kHour, 20 * kHour), pick(kDay, 20 * kDay)};
+        const Time spell = spells[pick(0, 1)];
+        const auto sessions = static_cast<std::size_t>(pick(2, 5));
+        history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
+        history.looks.assign(sessions, {});
+        for (std::size_t session = 0; session < sessions; ++session) {
+            history.reboots.push_back(true);
+            std::vector<Time>& looks = history.looks[session];
+            for (Time i = 0, n = pick(0, 2); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
+            std::ranges::sort(looks);
+        }
+        history.setRight = pick(0, 1) == 1 ? FirstStart::SetRight::AtBoot : FirstStart::SetRight::OneStep;
+        const auto crossing = static_cast<std::size_t>(pick(0, 1));
+        Time before = 0;
+        for (std::size_t session = 0; session < crossing; ++session) before += history.sessions[session] + kMinute;
+        // More than a shutdown's minute short of the date, so no shutdown reads as the clock set right.
+        history.first = released - before - pick(2 * kMinute, history.sessions[crossing] - 1);
+        // A right clock is past the release's date all along: at the first reading, by an hour or by months.
+        const Time ran = spell + static_cast<Time>(sessions) * kMinute;
+        history.real = released + ran + (pick(0, 1) == 1 ? kHour : pick(30 * kDay, 200 * kDay));
+        const std::vector<std::string> broke = play(history, generatedOn(number));
+        if (!broke.empty())
+            broken.push_back(
+                fmt::format("history {} (first on {}, {}, {} players, a spell of {} s in {}, crossing in {}, "
+                            "set right {} at {}): {}",
+                            number, history.first, history.zone, history.players, spell, sessions, crossing,
+                            static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
 /// A new world's players are prepared with harvests in the week they begin and the one before, its first walk
 /// publishes the week before, and the spell moves onto a Monday morning. A first reading that overshoots into that
 /// week from a Sunday evening is reached without a week's turn: the week that the world published at its first walk,
@@ -1454,10 +1507,13 @@ TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekStandsOnTheWeekItsFirstWalkPublis
 }
 
 /// Generated first starts on a wrong clock set right by hand that overshoots: a reading a minute to three days past the
-/// right clock, perhaps after one short of it, corrected within the spell in which a clock is set in steps, once or
-/// twice. The step back is the overshoot corrected: the world stands where the boot clock tells, held to a right
-/// clock's days as above, with every gift and the proposal keeping all they had. Where the overshoot published or
-/// opened a period past the right clock, what it told stands, and the world goes on from there.
+/// right clock, perhaps after one short of it, corrected within the spell in which a clock is set in steps or minutes
+/// to days later in the same boot, once or twice; and a third of them stepped back onto a clock before the release's
+/// date, after the overshoot or after its correction, and set right minutes later. The step back to where a right
+/// clock may read is the overshoot corrected: the world stands where the boot clock tells, held to a right clock's
+/// days as above, with every gift and the proposal keeping all they had; the step back before the release's date is a
+/// clock gone wrong, and moves nothing back. Where the overshoot published or opened a period past the right clock,
+/// what it told stands, and the world goes on from there.
 TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClockTells) {
     const Time released = generatedRelease();
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
@@ -1465,11 +1521,13 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
     constexpr int kHistories = 48;
     std::mt19937 random(1514);
     const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
-    // From a minute to three days, as evenly over the orders of size as over each.
-    const auto overshoot = [&] {
+    // As evenly over the orders of size as over each.
+    const auto between = [&](Time from, Time to) {
         return static_cast<Time>(
-            std::exp(std::uniform_real_distribution<double>(std::log(60.0), std::log(3.0 * kDay))(random)));
+            std::exp(std::uniform_real_distribution<double>(std::log(double(from)), std::log(double(to)))(random)));
     };
+    // From a minute to three days.
+    const auto overshoot = [&] { return between(kMinute, 3 * kDay); };
     std::vector<std::string> broken;
     for (int number = 0; number < kHistories; ++number) {
         FirstStart history;
@@ -1486,24 +1544,52 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
         history.looks.assign(sessions, {});
         for (std::size_t session = 0; session < sessions; ++session) history.reboots.push_back(pick(0, 1) == 1);
         history.real = released + pick(30 * kDay, 365 * kDay);
-        // Each step's spell and how far it reads from the right clock then: short of it, past it, or right.
-        std::vector<std::pair<Time, std::optional<Time>>> steps;
-        if (pick(0, 1) == 1) steps.emplace_back(pick(20, 2 * kMinute), std::nullopt);
+        // Each step's spell and what it reads: short of the right clock, past it, right, or a clock no right one
+        // reads (before the release's date).
+        enum class Reads { Short, Past, Right, Wrong };
+        struct Step {
+            Time spell;
+            Reads reads;
+            Time past = 0;
+        };
+        std::vector<Step> steps;
+        if (pick(0, 1) == 1) steps.push_back({pick(20, 2 * kMinute), Reads::Short});
         for (Time i = 0, n = pick(1, 2); i < n; ++i) {
-            steps.emplace_back(pick(20, 2 * kMinute), overshoot());
-            steps.emplace_back(pick(20, 3 * kMinute), 0);
+            const Time past = overshoot();
+            steps.push_back({pick(20, 2 * kMinute), Reads::Past, past});
+            // Corrected within the spell in which a clock is set in steps, or minutes to days later, though sooner than
+            // a calendar's drift from the steady clock would hide the overshoot in.
+            const Time later = pick(0, 1) == 1 ? pick(20, 3 * kMinute)
+                                               : between(kTrustSpell, std::min<Time>(3 * kDay, (past - 3) * 1000));
+            steps.push_back({later, Reads::Right});
         }
-        // The right clock at each step, back from the set-right two minutes after the last.
-        Time at = history.real - 2 * kMinute;
+        // Stepped back onto a wrong clock after the overshoot or after its correction, and set right later.
+        if (pick(0, 2) == 0) {
+            const Step wrong{pick(20, 3 * kMinute), Reads::Wrong};
+            if (pick(0, 1) == 1)
+                steps.insert(steps.end() - 1, wrong);
+            else
+                steps.push_back(wrong);
+            history.lastSpell = pick(2 * kMinute, kHour);
+        }
+        // The right clock at each step, back from the set-right after the last.
+        Time at = history.real - history.lastSpell;
         std::vector<Time> rightAt(steps.size());
-        for (std::size_t i = steps.size(); i-- > 0;) rightAt[i] = at, at -= steps[i].first;
+        for (std::size_t i = steps.size(); i-- > 0;) rightAt[i] = at, at -= steps[i].spell;
         std::string shape;
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            const auto& [spellOf, off] = steps[i];
-            const Time reading = off ? rightAt[i] + *off : pick(released, rightAt[i] - 10 * kMinute);
-            history.byHand.emplace_back(spellOf, reading);
-            if (off == 0 && history.corrected == 0) history.corrected = rightAt[i];
-            shape += off ? (*off == 0 ? ", right" : fmt::format(", {} s past", *off)) : ", short";
+            const Step& step = steps[i];
+            const Time reading = step.reads == Reads::Past    ? rightAt[i] + step.past
+                                 : step.reads == Reads::Right ? rightAt[i]
+                                 : step.reads == Reads::Wrong ? pick(kEarliestTrusted, released - kDay)
+                                                              : pick(released, rightAt[i] - 10 * kMinute);
+            history.byHand.emplace_back(step.spell, reading);
+            if (step.reads == Reads::Right && history.corrected == 0) history.corrected = rightAt[i];
+            shape += step.reads == Reads::Past    ? fmt::format(", {} s past", step.past)
+                     : step.reads == Reads::Right ? ", right"
+                     : step.reads == Reads::Wrong ? ", wrong"
+                                                  : ", short";
+            shape += fmt::format(" after {} s", step.spell);
         }
         const std::vector<std::string> broke = play(history, generatedOn(number));
         // What the overshoot published stands (`play`).

@@ -67,23 +67,38 @@ public:
             lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
             script_ = {{anySize(3 * kDay), kRunsOn}, {3 * kDay + anySize(40 * kDay), kRunsOn}};
         }
-        // The same, run on past the date through a shutdown or two, longer or shorter than the clock lags (so that it
-        // may come up still behind the world's own days), and set right in the next boot after the trust spell, at a
-        // boot, or in a boot after another shutdown.
+        // The same, run on past the date through a shutdown longer or shorter than the clock lags (so that it may come
+        // up still behind the world's own days), then through up to three more, each shorter than what it lags, and set
+        // right in the last boot after the trust spell, or at a boot.
         if (seed % 12 == 10) {
-            lead_ = releasedOn() - pick({kMinute, kHour, 2 * kDay}) - kStart, begunWrong_ = true;
+            const Time short_ = pick({kMinute, kHour, 2 * kDay});
+            lead_ = releasedOn() - short_ - kStart, begunWrong_ = true;
             script_ = {{anySize(2 * kDay), kRunsOn}, {anySize(13 * kDay), kRunsOn, true}};
-            const Time later = pick({0, 1, 2});
-            if (later == 2) script_.push_back({anySize(3 * kDay), kRunsOn, true});
-            script_.push_back({kTrustSpell + anySize(20 * kDay), 0, later == 1});
+            for (Time boots = pick({0, 1, 2, 3}); boots > 0; --boots)
+                script_.push_back({anySize(short_ - 1), kRunsOn, true});
+            script_.push_back({kTrustSpell + anySize(20 * kDay), 0, pick({0, 1}) == 1});
         }
         // A dead battery set right by hand in steps: first a moment past the release's date, still wrong, then right.
         if (seed % 6 == 5) {
             lead_ = 86'400 - kStart, begunWrong_ = true;
             script_ = {{anySize(5 * kMinute), releasedOn() + (kStart - releasedOn()) / 2}, {anySize(4 * kMinute), 0}};
-            // Or set a minute to days past the right clock first, and back to it minutes later.
+            // Or set a minute to days past the right clock first, and back to it minutes to days later.
+            // Later than a calendar's drift from the steady clock would hide the overshoot in.
+            const Time ahead = kMinute + anySize(3 * kDay);
             if (seed % 12 == 11)
-                script_ = {{anySize(5 * kMinute), 0, false, kMinute + anySize(3 * kDay)}, {anySize(4 * kMinute), 0}};
+                script_ = {{anySize(5 * kMinute), 0, false, ahead},
+                           {pick({0, 1}) == 1
+                                ? anySize(4 * kMinute)
+                                : kTrustSpell + anySize(std::min<Time>(3 * kDay, (ahead - 3) * 1000 - kTrustSpell)),
+                            0}};
+            // Stepped back onto a clock no right one reads, before the release's date, after the overshoot or after
+            // the set-right, and set right minutes later.
+            if (pick({0, 1, 2}) == 0) {
+                const Scripted wrong{anySize(3 * kMinute), releasedOn() - anySize(300 * kDay), false, 0, kWrong};
+                script_.insert(pick({0, 1}) == 1 ? script_.end() - 1 : script_.end(), wrong);
+                if (script_.back().expect == kWrong)
+                    script_.push_back({2 * kMinute + anySize(kHour), 0, false, 0, kMet});
+            }
         }
         // A board without a clock battery, up a minute: its last shutdown's time, which a time daemon sets right
         // minutes later.
@@ -129,8 +144,8 @@ private:
         // A step of the few that a history begins with: set right, or to a reading of its own.
         std::optional<Scripted> scripted;
         if (!script_.empty()) scripted = script_.front(), script_.erase(script_.begin());
-        setRightNow_ = scripted && scripted->reading != kRunsOn;
-        checkMet_ = checkMet_ || setRightNow_;
+        setRightNow_ = scripted && scripted->reading != kRunsOn && scripted->expect == kSetRight;
+        checkMet_ = checkMet_ || setRightNow_ || (scripted && scripted->expect == kMet);
         const Time spell = scripted            ? scripted->spell
                            : checkMet_         ? anySize(kTrustSpell - 1)
                            : pick({0, 1}) == 1 ? anySize(40 * kDay)
@@ -147,7 +162,8 @@ private:
         case 6: lead_ = pick({2 * kYear, 5 * kYear, 60 * kYear}); break;
         default: break;
         }
-        if (setRightNow_ && scripted->reading != 0) lead_ = scripted->reading - (real_ + spell);
+        if (scripted && scripted->reading != kRunsOn && scripted->reading != 0)
+            lead_ = scripted->reading - (real_ + spell);
         if (setRightNow_ && scripted->ahead != 0) lead_ = scripted->ahead;
         real_ += spell;
         const Time now = real_ + lead_;
@@ -249,17 +265,26 @@ private:
         const bool doubtStep = doubt_ && (carried ? machine - doubt_->last >= doubt_->lag
                                                   : doubt_->boot == boot_ && steady_ - doubt_->steady < doubt_->spell &&
                                                         lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000);
-        // Stepped back from such a line within the spell from the reading that began the doubt: the clock set right
-        // overshot, and the world goes back to the reading with what it dated.
-        const bool overshot = doubt_ && !carried && doubt_->boot == boot_ && steady_ - doubt_->steady < kTrustSpell &&
-                              lead_ - doubt_->lead < -(2 + (steady_ - doubt_->steady) / 1000) && world_ &&
+        // Stepped back from the line set right in this boot, however long after, to where a right clock may read: the
+        // clock set right overshot, and the world goes back to the reading with what it dated.
+        const bool overshot = !doubtStep && setRight_ && setRight_->boot == boot_ &&
+                              lead_ - setRight_->lead < -(2 + (steady_ - setRight_->steady) / 1000) &&
+                              machine >= setRight_->floor + (steady_ - setRight_->steady) && world_ &&
                               trustedReading(*world_, machine);
+        // The least a right clock reads now, as the record tells it.
+        Time floor = releasedOn();
+        if (doubt_ && doubt_->floor != 0)
+            floor = std::max(
+                floor, doubt_->floor + (doubt_->boot == boot_ ? steady_ - doubt_->steady : doubt_->last - doubt_->at));
+        if (setRight_ && setRight_->boot == boot_)
+            floor = std::max(floor, setRight_->floor + steady_ - setRight_->steady);
         // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
         // it right (`Registry::anchor`), and only there.
         const bool anchoring = db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0;
         if (overshot) EXPECT_TRUE(anchoring) << "an overshoot corrected within the spell was not moved back";
         if (anchoring) {
             EXPECT_TRUE(unanchored || doubtStep || overshot) << "moved onto a reading it had no cause to";
+            EXPECT_GE(machine, releasedOn()) << "moved onto a clock that no right one reads";
             EXPECT_EQ(now, machine) << "moved short of the reading";
             anchored_ = true;
             db_.run("DELETE FROM settings WHERE name = ?", {kWorldAnchoring});
@@ -285,14 +310,27 @@ private:
         } else {
             held_.reset();
         }
-        if (anchoring || (!world_ && now == machine && steady_ < kTrustSpell)) {
-            // Moved at a boot, it may still be the held line run on through a long shutdown: doubted for that boot.
-            doubt_ =
-                Doubt{boot_, steady_, lead_, runOn || carried ? kWholeBoot : kTrustSpell, machine, carried ? 0 : lag};
+        // The line set right in this boot: kept until another boot or a step ahead of it that is followed.
+        if (anchoring) {
+            setRight_ = SetRightLine{boot_, steady_, lead_, floor};
+        } else if (setRight_ &&
+                   (setRight_->boot != boot_ || lead_ - setRight_->lead > 2 + (steady_ - setRight_->steady) / 1000) &&
+                   (now == machine || (world_ && trustedReading(*world_, machine)))) {
+            setRight_.reset();
+        }
+        if (anchoring && overshot) {
+            doubt_ = Doubt{boot_, steady_, lead_, kTrustSpell, machine};
+        } else if (anchoring || (!world_ && now == machine && steady_ < kTrustSpell)) {
+            // Moved at a boot, it may still be the held line run on through a long shutdown: doubted for that boot. A
+            // young boot's first reading is no later than a right clock.
+            doubt_ = Doubt{boot_,   steady_,           lead_, runOn || carried ? kWholeBoot : kTrustSpell,
+                           machine, carried ? 0 : lag, 0,     anchoring ? 0 : machine,
+                           machine};
         } else if (doubt_ && doubt_->lag > 0 && !(now == machine || (world_ && trustedReading(*world_, machine)))) {
             // A reading it does not take tells nothing of a line it carries across boots.
         } else if (carried && machine >= doubt_->last) {
-            doubt_ = Doubt{boot_, steady_, lead_, kWholeBoot, machine};
+            // Short of what setting it right moves it on by: it lags as much still, through any number of boots.
+            doubt_ = Doubt{boot_, steady_, lead_, kWholeBoot, machine, doubt_->lag, 0, machine + doubt_->lag, machine};
         } else if (doubt_ && (doubt_->boot != boot_ || steady_ - doubt_->steady >= doubt_->spell)) {
             doubt_.reset();
         } else if (doubt_) {
@@ -382,8 +420,15 @@ private:
     /// A line the world had cause to doubt: its boot, the steady clock then, the machine's lead on it, for how long of
     /// the steady clock, and its last reading; for a held line run on, the least it lags a right clock (0 for none).
     struct Doubt {
-        Time boot, steady, lead, spell, last, lag = 0;
+        Time boot, steady, lead, spell, last, lag = 0, first = 0;
+        /// Where the line tells it, the least a right clock read at its reading (0 for none), and that reading.
+        Time floor = 0, at = 0;
     };
+    /// The line set right in a boot, and the least a right clock read then.
+    struct SetRightLine {
+        Time boot, steady, lead, floor;
+    };
+    std::optional<SetRightLine> setRight_;
     static constexpr Time kWholeBoot = std::numeric_limits<Time>::max();
 
     std::mt19937 random_;
@@ -404,11 +449,15 @@ private:
     /// The steps a history begins with: each after a spell, to a reading (0: the right clock; `kRunsOn`: none, the
     /// clock running on), and whether the machine boots in it.
     static constexpr Time kRunsOn = -1;
+    /// What a step is: the clock set right, which is moved onto; a clock gone wrong; or the clock right again after
+    /// one, which the world meets.
+    enum Expect { kSetRight, kWrong, kMet };
     struct Scripted {
         Time spell, reading;
         bool reboot = false;
         /// Past the right clock by this much, where the reading is the right clock's.
         Time ahead = 0;
+        Expect expect = kSetRight;
     };
     std::vector<Scripted> script_;
     int keepsIdsAt_;

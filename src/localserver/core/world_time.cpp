@@ -77,10 +77,21 @@ constexpr const char* kDoubtUntil = "world_doubt_until";
 /// Kept where the doubted line is a held clock run on through a shutdown: the least it is behind a right clock (the
 /// release's date less the held line's first reading in its boot), and its last reading. Such a line stays doubted
 /// for the next boot too: that boot's reading ahead of its last by that much or more may be the clock set right while
-/// the machine was off, and is taken for it, since nothing tells it from a shutdown that long; one ahead by less is
-/// only the time the machine was off. Either way that boot is doubted whole, and the boot after follows.
+/// the machine was off, and is taken for it, since nothing tells it from a shutdown that long, and the boot after
+/// follows; one ahead by less is only the time the machine was off, and the line lags as much still, so it is carried
+/// into the boot after with its lag, through any number of boots.
 constexpr const char* kDoubtLag = "world_doubt_lag";
 constexpr const char* kDoubtLast = "world_doubt_last";
+/// Where the doubted line is known to be no later than a right clock, the least a right clock read at its reading: a
+/// first reading in a young boot may be a restored shutdown time, which is past; a held line run on lags by its lag.
+constexpr const char* kDoubtFloor = "world_doubt_floor";
+/// The line last set right (or corrected) in its boot: the reading, the steady clock and the boot then, and the least
+/// a right clock read then. A step back from it in that boot, to where a right clock may read, is the clock set right
+/// overshooting and being corrected, however long after; one below no right clock reads, and is a clock gone wrong.
+constexpr const char* kSetRightBoot = "world_set_right_boot";
+constexpr const char* kSetRightMachine = "world_set_right_machine";
+constexpr const char* kSetRightSteady = "world_set_right_steady";
+constexpr const char* kSetRightFloor = "world_set_right_floor";
 /// The last reading while `kMachineFrom` is kept, with the steady clock and its boot then (a release before kept only
 /// the last below it, `kLastBelow`).
 constexpr const char* kLastRead = "world_machine_last_read";
@@ -122,7 +133,8 @@ struct ClockRecord {
     std::optional<Time> steadyBoot, steadyFrom, steadyWorld, steadyPace, countedHigh;
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, candidateLag,
         setBackSeen;
-    std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil, doubtLag, doubtLast;
+    std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil, doubtLag, doubtLast, doubtFloor;
+    std::optional<Time> setRightBoot, setRightMachine, setRightSteady, setRightFloor;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil, lineFound;
     /// The spans below `kMachineFrom` that the machine may have read, by their first moment.
@@ -190,6 +202,11 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kDoubtUntil, &ClockRecord::doubtUntil},
         {kDoubtLag, &ClockRecord::doubtLag},
         {kDoubtLast, &ClockRecord::doubtLast},
+        {kDoubtFloor, &ClockRecord::doubtFloor},
+        {kSetRightBoot, &ClockRecord::setRightBoot},
+        {kSetRightMachine, &ClockRecord::setRightMachine},
+        {kSetRightSteady, &ClockRecord::setRightSteady},
+        {kSetRightFloor, &ClockRecord::setRightFloor},
         {kSeen, &ClockRecord::seen},
         {kSeenSlewMachine, &ClockRecord::seenSlewMachine},
         {kSeenSlewWorld, &ClockRecord::seenSlewWorld},
@@ -471,29 +488,56 @@ bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading s
 }
 
 /// Doubts the line of the reading for `spell` of the steady clock, or for the rest of its boot; with `lag`, that of a
-/// held line run on that lags a right clock by at least that much, for the next boot too.
+/// held line run on that lags a right clock by at least that much, for the next boot too. `floor`: the least a right
+/// clock reads now, where the line tells it.
 void doubt(ClockRecord& record, Time machine, SteadyReading steady, std::optional<Time> spell,
-           std::optional<Time> lag = std::nullopt) {
+           std::optional<Time> lag = std::nullopt, std::optional<Time> floor = std::nullopt) {
     record.doubtBoot = steady.boot, record.doubtMachine = machine, record.doubtSteady = steady.seconds;
     record.doubtUntil = spell ? steady.seconds + *spell : std::numeric_limits<Time>::max();
     record.doubtLag = spell ? std::nullopt : lag;
     record.doubtLast = record.doubtLag ? std::optional<Time>(machine) : std::nullopt;
+    record.doubtFloor = floor;
 }
 
-/// Whether a reading steps back from a line the world doubts, within the spell from the reading that began the doubt:
-/// the clock set right overshot, and is corrected.
-bool stepsBackFromADoubt(const ClockRecord& record, Time machine, SteadyReading steady) {
-    if (!record.doubtBoot || !record.doubtMachine || !record.doubtSteady ||
-        steady.seconds - *record.doubtSteady >= kTrustSpell)
-        return false;
-    const std::optional<Time> off =
-        offTheLine(machine, steady, *record.doubtMachine, *record.doubtSteady, *record.doubtBoot);
-    return off && *off < 0 && !agrees(*off, steady.seconds - *record.doubtSteady);
+/// The least a right clock reads now: never before the release's date, and never behind what the doubted line tells
+/// of it, which goes on with the steady clock in its boot and as far as the line last read across one.
+Time floorOf(const ClockRecord& record, SteadyReading steady) {
+    if (!record.doubtFloor || !record.doubtBoot || !record.doubtSteady || !record.doubtMachine) return record.released;
+    const Time ran = *record.doubtBoot == steady.boot && steady.seconds >= *record.doubtSteady
+                         ? steady.seconds - *record.doubtSteady
+                         : std::max<Time>(0, record.doubtLast.value_or(*record.doubtMachine) - *record.doubtMachine);
+    return std::max(record.released, *record.doubtFloor + ran);
+}
+
+/// Keeps the line of the reading as the one set right in this boot, with the least a right clock reads now.
+void setRightAt(ClockRecord& record, Time machine, SteadyReading steady, Time floor) {
+    record.setRightBoot = steady.boot, record.setRightMachine = machine, record.setRightSteady = steady.seconds;
+    record.setRightFloor = floor;
+}
+
+void dropSetRight(ClockRecord& record) {
+    record.setRightBoot.reset(), record.setRightMachine.reset(), record.setRightSteady.reset();
+    record.setRightFloor.reset();
+}
+
+/// How far a reading lies off the line set right in this boot; none where there is none.
+std::optional<Time> offTheSetRight(const ClockRecord& record, Time machine, SteadyReading steady) {
+    if (!record.setRightBoot || !record.setRightMachine || !record.setRightSteady) return std::nullopt;
+    return offTheLine(machine, steady, *record.setRightMachine, *record.setRightSteady, *record.setRightBoot);
+}
+
+/// Whether a reading steps back from the line set right in this boot, to where a right clock may read: the clock set
+/// right overshot, and is corrected. Nothing tells how long a person takes to notice, so the whole boot is watched;
+/// across a boot nothing tells the overshoot from the time the machine was off.
+bool stepsBackFromASetRight(const ClockRecord& record, Time machine, SteadyReading steady) {
+    const std::optional<Time> off = offTheSetRight(record, machine, steady);
+    if (!off || *off >= 0 || agrees(*off, steady.seconds - *record.setRightSteady)) return false;
+    return machine >= record.setRightFloor.value_or(record.released) + steady.seconds - *record.setRightSteady;
 }
 
 void dropDoubt(ClockRecord& record) {
     record.doubtBoot.reset(), record.doubtMachine.reset(), record.doubtSteady.reset(), record.doubtUntil.reset();
-    record.doubtLag.reset(), record.doubtLast.reset();
+    record.doubtLag.reset(), record.doubtLast.reset(), record.doubtFloor.reset();
 }
 
 /// Whether a reading far off has kept the steady clock's pace for the trust spell, summed over the boots it spans; else
@@ -776,33 +820,54 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         if (setRight && !carriedIntoAnotherBoot(record, steady))
             own = std::clamp(*record.doubtMachine + steady.seconds - *record.doubtSteady, walked, machine);
     }
-    // Back from a line just set right, within the spell in which a clock is set in steps: the step before overshot. The
-    // world stands where the boot clock tells, and what it dated on the overshoot is moved back onto the reading
+    // Back from the line set right in this boot, to where a right clock may read: the step before overshot. The world
+    // stands where the boot clock tells, and what it dated on the overshoot is moved back onto the reading
     // (`Registry::anchor`, as far as no period's turn it walked past), whether or not the reading is short of the
-    // walked moment.
-    const bool overshot = !setRight && stepsBackFromADoubt(record, machine, steady);
-    if (overshot) own = std::max(walked, *record.doubtMachine + steady.seconds - *record.doubtSteady);
+    // walked moment. Below where any right clock reads, the step is a clock gone wrong, and followed as one set back:
+    // what the world told stands.
+    const bool overshot =
+        !setRight && trustedReading(walked, machine) && stepsBackFromASetRight(record, machine, steady);
+    if (overshot) own = std::max(walked, *record.setRightMachine + steady.seconds - *record.setRightSteady);
+    // The least a right clock reads now, which a line set right again keeps.
+    Time floor = floorOf(record, steady);
+    if (record.setRightBoot == steady.boot && record.setRightSteady && steady.seconds >= *record.setRightSteady)
+        floor = std::max(floor, record.setRightFloor.value_or(0) + steady.seconds - *record.setRightSteady);
     if (setRight || overshot) {
         record.anchoring = walked;
         record.anchoringOwn = own;
     }
     // A first reading in the first minutes of a boot may be a restored shutdown time that a time daemon has yet to set
     // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell. One
-    // that may be a held line run on through a shutdown stays so for its boot and the next; moved at that next boot,
-    // it may as well be the held line after a long shutdown, and stays doubted for that boot alone, so that a clock
-    // right from the first boot after all loses no more than one shutdown's time.
+    // that may be a held line run on through a shutdown stays so for its boot and each next one that moves it on by
+    // less than it lags; moved at such a boot, it may as well be the held line after a long shutdown, and stays
+    // doubted for that boot alone, so that a clock right from then on after all loses no more than one shutdown's
+    // time.
     const bool carried = carriedIntoAnotherBoot(record, steady);
     if (overshot) {
         doubt(record, machine, steady, kTrustSpell);
+        // The machine went back from the line: a reading with the count added still never does.
+        countSetBack(record, machine, machine,
+                     *record.setRightMachine + steady.seconds - *record.setRightSteady - machine);
+        setRightAt(record, machine, steady, floor);
         dropLine(record);
         return {record, machine};
     }
+    if (setRight) {
+        setRightAt(record, machine, steady, floor);
+    } else if (record.setRightBoot &&
+               (record.setRightBoot != steady.boot || offTheSetRight(record, machine, steady).value_or(0) > 0)) {
+        // Another boot, or a step ahead followed: what it told from then on was believed.
+        const std::optional<Time> off = offTheSetRight(record, machine, steady);
+        if (!off || !agrees(*off, steady.seconds - *record.setRightSteady)) dropSetRight(record);
+    }
     if (setRight || (first && steady.seconds < kTrustSpell)) {
+        // A first reading in a young boot is a restored shutdown time, or right: no right clock reads behind it.
         doubt(record, machine, steady, runOn || carried ? std::nullopt : std::optional<Time>(kTrustSpell),
-              carried ? std::nullopt : lag);
+              carried ? std::nullopt : lag, setRight ? std::nullopt : std::optional<Time>(machine));
     } else if (carried && machine >= *record.doubtLast) {
-        // The held line run on through another shutdown, as far as anything tells.
-        doubt(record, machine, steady, std::nullopt);
+        // The held line run on through another shutdown, short of what setting it right would move it on by: it lags
+        // as much still, through any number of boots, and a right clock reads at least that far ahead of it.
+        doubt(record, machine, steady, std::nullopt, record.doubtLag, machine + *record.doubtLag);
     } else if (record.doubtUntil && (record.doubtBoot != steady.boot || steady.seconds >= *record.doubtUntil ||
                                      steady.seconds < record.doubtSteady.value_or(0))) {
         dropDoubt(record);
@@ -891,8 +956,10 @@ bool onItsOwnDays(Database& db, SteadyReading steady) {
     // has stood for the spell in which a clock is set in steps, its days are believed, however long it stays doubted.
     const Json doubt = db.row(
         "SELECT (SELECT value FROM settings WHERE name = ?) AS boot, (SELECT value FROM settings "
-        "WHERE name = ?) AS steady",
-        {kDoubtBoot, kDoubtSteady});
+        "WHERE name = ?) AS steady, (SELECT value FROM settings WHERE name = ?) AS lag",
+        {kDoubtBoot, kDoubtSteady, kDoubtLag});
+    // A held clock run on lags a right one by more than it tells: its midnights are not a right clock's either.
+    if (doubt.at("lag").is_number()) return true;
     return doubt.at("boot").is_number() && doubt.at("steady").is_number() &&
            doubt.at("boot").get<std::int64_t>() == steady.boot &&
            steady.seconds - doubt.at("steady").get<Time>() < kTrustSpell;

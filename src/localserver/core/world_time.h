@@ -73,9 +73,10 @@ inline bool trustedReading(Time world, Time machine) {
 /// world's moment (`trustedReading`), unless the world is new and has taken none yet, as where its first reading was
 /// before the release's date. A receipt is dated by a reading the world took.
 bool tookReading(Database& db, Time now, Time machine);
-/// Whether the world is new and has taken no reading it trusts yet, or has just begun to doubt the line it follows
-/// (`worldNow`), as the steady clock reads `steady`: its days are its own, and where they fall on a right clock's is
-/// not known until a reading it believes places them.
+/// Whether the world is new and has taken no reading it trusts yet, has just begun to doubt the line it follows
+/// (`worldNow`), as the steady clock reads `steady`, or follows a held clock run on, which lags a right one by more
+/// than it tells: its days are its own, and where they fall on a right clock's is not known until a reading it
+/// believes places them.
 bool onItsOwnDays(Database& db, SteadyReading steady);
 
 /// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
@@ -90,8 +91,10 @@ bool onItsOwnDays(Database& db, SteadyReading steady);
 /// what it dated is moved onto the reading rather than walked there (`Registry::anchor`). The calendar is believed by
 /// its line (one boot: the calendar less the steady clock): a new world's reading on the line of one it did not trust
 /// is not trusted however far it runs, and a step ahead of a line it has cause to doubt (a new world's first reading
-/// in a young boot, a line just set right, within `kTrustSpell`; one taken in the boot after a held line, for that
-/// boot), in its boot, is the calendar set right again and noted so too. Within the world's transaction: it reads the
+/// in a young boot, a line just set right, within `kTrustSpell`; one taken in the boots after a held line, for each
+/// boot that moves it on by less than it lags and the one after), in its boot, is the calendar set right again and
+/// noted so too; a step back from the line set right in a boot, to where a right clock may read, is the set-right
+/// corrected, and noted so as well. Within the world's transaction: it reads the
 /// world's record of its clock whole (every release's forms of it, the spans read, what the starts tell), takes one
 /// step that depends on that record and the two readings alone, whichever release wrote the world, and writes back what
 /// changed, in each form the releases before read. It writes only while the world is off the machine, or the machine
