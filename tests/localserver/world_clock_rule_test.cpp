@@ -281,7 +281,7 @@ private:
         // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
         // it right (`Registry::anchor`), and only there.
         const bool anchoring = db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0;
-        if (overshot) EXPECT_TRUE(anchoring) << "an overshoot corrected within the spell was not moved back";
+        if (overshot) EXPECT_TRUE(anchoring) << "an overshoot corrected in its boot was not moved back";
         if (anchoring) {
             EXPECT_TRUE(unanchored || doubtStep || overshot) << "moved onto a reading it had no cause to";
             EXPECT_GE(machine, releasedOn()) << "moved onto a clock that no right one reads";
@@ -302,6 +302,8 @@ private:
         const bool runOn = anchoring && held_ && held_->boot != boot_ && machine >= held_->last;
         // A held clock lags a right one by at least how far its reading lay behind the world's own days.
         const Time lag = runOn ? held_->lag : 0;
+        // Moved on at the boot by less than setting it right would move it, it is the held line still.
+        const bool stillHeld = runOn && machine - held_->last < lag;
         if (unanchored && !anchoring && onHeld) {
             held_->last = machine;
         } else if (unanchored && !anchoring && machine < std::max(now, releasedOn())) {
@@ -324,7 +326,7 @@ private:
             // Moved at a boot, it may still be the held line run on through a long shutdown: doubted for that boot. A
             // young boot's first reading is no later than a right clock.
             doubt_ = Doubt{boot_,   steady_,           lead_, runOn || carried ? kWholeBoot : kTrustSpell,
-                           machine, carried ? 0 : lag, 0,     anchoring ? 0 : machine,
+                           machine, carried ? 0 : lag, 0,     stillHeld ? machine + lag : anchoring ? 0 : machine,
                            machine};
         } else if (doubt_ && doubt_->lag > 0 && !(now == machine || (world_ && trustedReading(*world_, machine)))) {
             // A reading it does not take tells nothing of a line it carries across boots.

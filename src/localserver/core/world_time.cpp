@@ -780,6 +780,7 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     const bool held = behind || onAHeldLine(record, machine, steady);
     // A held clock lags a right one by at least what it read short of the world's own days.
     const std::optional<Time> lag = runOn ? heldLag(record) : std::nullopt;
+    const bool stillHeld = runOn && machine - *record.candidateLast < *lag;
     bool trust = !held && trusted(record, walked, machine);
     // Watched whatever it reads, so that a reading between that disagrees starts the spell again.
     if (!trust) trust = ranSteadily(record, machine, steady, behind) && !held && machine >= earliestTrusted(record);
@@ -862,8 +863,13 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     }
     if (setRight || (first && steady.seconds < kTrustSpell)) {
         // A first reading in a young boot is a restored shutdown time, or right: no right clock reads behind it.
+        // So is the held line run on into another boot by less than setting it right would move it on: it lags as
+        // much still.
         doubt(record, machine, steady, runOn || carried ? std::nullopt : std::optional<Time>(kTrustSpell),
-              carried ? std::nullopt : lag, setRight ? std::nullopt : std::optional<Time>(machine));
+              carried ? std::nullopt : lag,
+              stillHeld  ? std::optional<Time>(machine + *lag)
+              : setRight ? std::nullopt
+                         : std::optional<Time>(machine));
     } else if (carried && machine >= *record.doubtLast) {
         // The held line run on through another shutdown, short of what setting it right would move it on by: it lags
         // as much still, through any number of boots, and a right clock reads at least that far ahead of it.
@@ -956,10 +962,12 @@ bool onItsOwnDays(Database& db, SteadyReading steady) {
     // has stood for the spell in which a clock is set in steps, its days are believed, however long it stays doubted.
     const Json doubt = db.row(
         "SELECT (SELECT value FROM settings WHERE name = ?) AS boot, (SELECT value FROM settings "
-        "WHERE name = ?) AS steady, (SELECT value FROM settings WHERE name = ?) AS lag",
-        {kDoubtBoot, kDoubtSteady, kDoubtLag});
-    // A held clock run on lags a right one by more than it tells: its midnights are not a right clock's either.
-    if (doubt.at("lag").is_number()) return true;
+        "WHERE name = ?) AS steady, (SELECT value FROM settings WHERE name = ?) AS lag, (SELECT value FROM "
+        "settings WHERE name = ?) AS floor",
+        {kDoubtBoot, kDoubtSteady, kDoubtLag, kDoubtFloor});
+    // A held clock run on through a shutdown too short to have set it right lags a right one by more than it tells:
+    // its midnights are no right clock's either. One moved onto at a boot may as well be right, and is believed.
+    if (doubt.at("lag").is_number() && doubt.at("floor").is_number()) return true;
     return doubt.at("boot").is_number() && doubt.at("steady").is_number() &&
            doubt.at("boot").get<std::int64_t>() == steady.boot &&
            steady.seconds - doubt.at("steady").get<Time>() < kTrustSpell;
