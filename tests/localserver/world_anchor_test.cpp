@@ -46,6 +46,8 @@ const std::map<std::string, std::string> kLeftSettings = {
      "a reading of the machine's clock (or the world's, where it was not trusted), by which "
      "receipts the machine dated are judged"},
     {"world_machine_last_read", "the machine's last reading"},
+    {"world_set_right_floor", "the least a right clock reads, on the machine's clock"},
+    {"world_doubt_floor", "the least a right clock reads, on the machine's clock"},
 };
 
 /// A world begun on a dead battery, played by three prepared players over three days of its steady clock, then
