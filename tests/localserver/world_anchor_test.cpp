@@ -842,8 +842,44 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         truly += seconds;
         if (toldBySteadyClock) told += seconds;
     };
+    // The week's visits ranking, at each point of the play: what each player had scored in it in all, and how much of
+    // that the world had published, by the moment it truly was. A publishing is new rows of its periods, which a
+    // set-right may move but never reorders: the newest are the latest.
+    struct Tally {
+        Time truly = 0;
+        int host = 0;
+        std::int64_t scored = 0;
+        std::int64_t published = 0;
+    };
+    std::vector<Tally> tallies;
+    std::int64_t periodsPublished = 0;
+    std::map<int, std::int64_t> publishedOf;
+    const auto tally = [&] {
+        Database db(saved.file);
+        const std::int64_t rows =
+            db.number("SELECT COUNT(*) FROM ranking_published WHERE ranking = ? AND special = 0", {kVisitsRanking});
+        const Json fresh = db.rows(
+            "SELECT first_day, last_day FROM ranking_published WHERE ranking = ? AND special = 0 ORDER BY first_day "
+            "DESC LIMIT ?",
+            {kVisitsRanking, std::max<std::int64_t>(0, rows - periodsPublished)});
+        periodsPublished = rows;
+        for (int host = 1001; host < 1001 + history.players; ++host) {
+            std::int64_t scored = 0;
+            for (const Json& row : db.rows("SELECT period, score FROM ranking_scores WHERE ranking = ? AND entrant = ?",
+                                           {kVisitsRanking, host})) {
+                const std::int64_t score = row.at("score");
+                scored += score;
+                const int day = localDay(row.at("period"), history.zone);
+                for (const Json& span : fresh)
+                    if (day >= span.at("first_day").get<int>() && day <= span.at("last_day").get<int>())
+                        publishedOf[host] += score;
+            }
+            tallies.push_back({truly, host, scored, publishedOf[host]});
+        }
+    };
     const auto keep = [&](int player, const Json& reply, bool inSpell) {
         looks[player].push_back({reply, truly, told, inSpell});
+        tally();
         if (inSpell) firstDay = firstDay.value_or(dayIn(reply.at("request_dttm")));
     };
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
@@ -882,6 +918,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             if (posted.at("res_code") != 0) break;
             postsPaid.emplace_back(who, told, posted.value("kexp", 0), posted.value("friendship", 0));
         }
+        tally();
     };
     const auto allBusy = [&](std::vector<std::unique_ptr<Device>>& devices) {
         for (int i = 0; i < history.players; ++i) busy(devices, i);
@@ -903,15 +940,19 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     };
     const auto setRight = [&](HistoryServer& server, std::vector<std::unique_ptr<Device>>& devices) {
         setRightTruly = truly, setRightTold = told;
-        for (int day = 0; day < 3; ++day) {
+        // Three days on, and once more past the end of the week running at the set-right.
+        Time lastDay = 0;
+        for (const Time day : {0, 1, 2, 9}) {
             if (day > 0) {
-                passes(day == 1 ? kDay - kTrustSpell : kDay, true);
+                passes((day - lastDay) * kDay - (lastDay == 0 ? kTrustSpell : 0), true);
                 server.setSteady(steady + day * kDay, boot);
                 server.setTime(history.real + day * kDay);
             }
+            lastDay = day;
             server.workSince();
             lookAll(devices, false);
-            if (costs != nullptr && day != 1) (day == 0 ? costs->setRight : costs->plain) = server.workSince();
+            if (costs != nullptr && (day == 0 || day == 2))
+                (day == 0 ? costs->setRight : costs->plain) = server.workSince();
             // The set-right's day holds what the spell did on it.
             if (day == 0) allBusy(devices);
             const Time now = timeIn(looks[0].back().reply.at("request_dttm"), history.zone);
@@ -1076,6 +1117,33 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         for (const auto& [key, count] : topics)
             if (count > kTopicsADay)
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
+    }
+    // Nothing of the week's visits is published before the right clock's week that it truly fell in has ended, nor
+    // twice: at each point, what was published is no more than what was scored in weeks ended by then.
+    {
+        const auto week = [&](Time at) {
+            // Weeks begin on Mondays, and day 0 was a Thursday.
+            const int day = localDay(at, history.zone) - 4;
+            return (day >= 0 ? day : day - 6) / 7;
+        };
+        std::map<int, std::vector<std::pair<Time, std::int64_t>>> scoredOf;
+        std::map<int, std::int64_t> lastScored;
+        std::set<int> reported;
+        for (const Tally& each : tallies) {
+            const Time at = each.truly + history.real - setRightTruly;
+            auto& scored = scoredOf[each.host];
+            std::int64_t& last = lastScored[each.host];
+            scored.emplace_back(at, std::max<std::int64_t>(0, each.scored - last));
+            last = each.scored;
+            std::int64_t ended = 0;
+            for (const auto& [when, score] : scored)
+                if (week(when) < week(at)) ended += score;
+            if (each.published > ended && reported.insert(each.host).second)
+                broke.push_back(
+                    fmt::format("player {}: {} of the week's visits published by day {}, of {} scored in "
+                                "weeks ended by then",
+                                each.host - 1001, each.published, localDay(at, history.zone), ended));
+        }
     }
     // No release ran before it was made: the world begins at the release's date, whatever the wrong clock read.
     if (history.first < history.released && (!firstDay || *firstDay > localDay(history.released, history.zone) + 1))
@@ -1488,15 +1556,13 @@ TEST(NewWorldAnchor, GeneratedHeldClocksRunOnThroughShutdownsAreMovedOntoTheRigh
                                 << fmt::format("{}", fmt::join(broken, "\n"));
 }
 
-/// A new world's players are prepared with harvests in the week they begin and the one before, its first walk
-/// publishes the week before, and the spell moves onto a Monday morning. A first reading that overshoots into that
-/// week from a Sunday evening is reached without a week's turn: the week that the world published at its first walk,
-/// once moved, has not ended on the right clock, so what the overshoot told stands. Before, the moment of that turn
-/// was not moved with the calendar, so the correction moved the running week's scores back into that published week,
-/// which held the same players' scores already, and the move failed on the scores' key: the world walked on from the
-/// overshoot, a day's bonus unpaid and the contests a day off. With the scores merged but the turn unmoved, the week
-/// stood published and paid before its end.
-TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekStandsOnTheWeekItsFirstWalkPublished) {
+/// A new world's players are prepared with harvests in the week they begin and the one before, and the spell moves onto
+/// a Monday morning. A first reading that overshoots into that week from a Sunday evening is corrected minutes later:
+/// the world stands where the boot clock tells, on the Sunday, with the running week's scores. Before, the world's
+/// first walk published the week before its own date, which once moved had not ended on the right clock, so what the
+/// overshoot told stood, the world a day ahead; before that, the correction moved the running week's scores back into
+/// that published week, and the move failed on the scores' key.
+TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekIsMovedBackOntoTheWeekItTrulyFellIn) {
     FirstStart history;
     history.zone = "Europe/Berlin";
     history.sessions = {32'160};
@@ -1505,7 +1571,8 @@ TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekStandsOnTheWeekItsFirstWalkPublis
     history.real = 1'791'136'800;
     history.byHand = {{kMinute, history.real + 16 * kHour}, {kMinute, history.real - 2 * kMinute}};
     history.corrected = history.real - 2 * kMinute;
-    EXPECT_EQ(play(history), std::vector<std::string>{"stands at a period it published or opened on the overshoot"});
+    const std::vector<std::string> broke = play(history);
+    EXPECT_TRUE(broke.empty()) << fmt::format("{}", fmt::join(broke, "; "));
 }
 
 /// Generated first starts on a wrong clock set right by hand that overshoots: a reading a minute to three days past the
@@ -1514,8 +1581,10 @@ TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekStandsOnTheWeekItsFirstWalkPublis
 /// date, after the overshoot or after its correction, and set right minutes later. The step back to where a right
 /// clock may read is the overshoot corrected: the world stands where the boot clock tells, held to a right clock's
 /// days as above, with every gift and the proposal keeping all they had; the step back before the release's date is a
-/// clock gone wrong, and moves nothing back. Where the overshoot published or opened a period past the right clock,
-/// what it told stands, and the world goes on from there.
+/// clock gone wrong, and moves nothing back. No period of the week's visits is published before the right clock's week
+/// it truly fell in has ended, and no period closes or opens on the overshoot, so none stands in the way of moving it
+/// back. Before, 3 of 48 (4 and 5 at two other seeds) stood at a period that the overshoot published or opened, up to
+/// a day ahead of the right clock, and 4 published a week's visits before its end.
 TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClockTells) {
     const Time released = generatedRelease();
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
@@ -1594,8 +1663,6 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
             shape += fmt::format(" after {} s", step.spell);
         }
         const std::vector<std::string> broke = play(history, generatedOn(number));
-        // What the overshoot published stands (`play`).
-        if (broke == std::vector<std::string>{"stands at a period it published or opened on the overshoot"}) continue;
         if (!broke.empty())
             broken.push_back(fmt::format(
                 "history {} (first on {}, {}, {} players, a spell of {} s in {}, by hand{}): {}", number, history.first,

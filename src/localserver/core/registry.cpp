@@ -378,9 +378,19 @@ void Registry::catchUp(Call& call) const {
     const Walking walking(call, now);
     int stepsAtMoment = 0;
     std::optional<Time> turned;
+    // On the world's own days, or a line it doubts, where a right clock's turn falls is not known: no period closes (a
+    // publishing) until a reading the world believes places it, so that none closes early, and none opens on a line
+    // just doubted, which a step back would show overshot. What waits is done at the first walk after.
+    const bool doubted = onADoubtedLine(call.db, call.steady);
+    const bool justDoubtedLine = doubted && justDoubted(call.db, call.steady);
     for (;;) {
         std::size_t first = dues_.size();
         for (std::size_t i = 0; i < dues_.size(); ++i) {
+            if ((dues_[i].order == DueOrder::Closing && doubted) ||
+                (dues_[i].order == DueOrder::Opening && justDoubtedLine)) {
+                moments[i].reset();
+                continue;
+            }
             moments[i] = dues_[i].next(call);
             if (moments[i]) moments[i] = std::max(*moments[i], walked);
             if (!moments[i] || *moments[i] > now) continue;

@@ -769,7 +769,10 @@ bool tookReading(Database& db, Time now, Time machine) {
 }
 
 bool onItsOwnDays(Database& db, SteadyReading steady) {
-    if (db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) != 0) return true;
+    return db.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kUnanchored}) != 0 || justDoubted(db, steady);
+}
+
+bool justDoubted(Database& db, SteadyReading steady) {
     // A line just doubted may be a reading set by hand short of the right clock, whose midnights are no truer; once it
     // has stood for the spell in which a clock is set in steps, its days are believed, however long it stays doubted.
     const Json doubt = db.row(
@@ -783,6 +786,17 @@ bool onItsOwnDays(Database& db, SteadyReading steady) {
     return doubt.at("boot").is_number() && doubt.at("steady").is_number() &&
            doubt.at("boot").get<std::int64_t>() == steady.boot &&
            steady.seconds - doubt.at("steady").get<Time>() < kTrustSpell;
+}
+
+bool onADoubtedLine(Database& db, SteadyReading steady) {
+    if (onItsOwnDays(db, steady)) return true;
+    const Json doubt = db.row(
+        "SELECT (SELECT value FROM settings WHERE name = ?) AS boot, (SELECT value FROM settings WHERE name = ?) AS "
+        "steady, (SELECT value FROM settings WHERE name = ?) AS until",
+        {kDoubtBoot, kDoubtSteady, kDoubtUntil});
+    return doubt.at("boot").is_number() && doubt.at("steady").is_number() && doubt.at("until").is_number() &&
+           doubt.at("boot").get<std::int64_t>() == steady.boot && steady.seconds >= doubt.at("steady").get<Time>() &&
+           steady.seconds < doubt.at("until").get<Time>();
 }
 
 Time machineSetBack(Database& db) {

@@ -78,6 +78,12 @@ bool tookReading(Database& db, Time now, Time machine);
 /// than it tells: its days are its own, and where they fall on a right clock's is not known until a reading it
 /// believes places them.
 bool onItsOwnDays(Database& db, SteadyReading steady);
+/// Whether the world has just begun to doubt the line it follows, for the spell in which a clock is set in steps: a
+/// step back within it is a clock set right that overshot, and is moved back.
+bool justDoubted(Database& db, SteadyReading steady);
+/// Whether the world is on its own days, or follows a line it doubts in this boot (a held clock run on, which lags a
+/// right one by as much as the record tells, at least): where a right clock's periods turn is not known.
+bool onADoubtedLine(Database& db, SteadyReading steady);
 
 /// The world's "now" for a request that the machine's calendar reads at `machine` and its steady clock at `steady`:
 /// every command, GET, set-up and start step takes it, so that nothing reads the machine's. It never goes back. What

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,11 +79,101 @@ Time calendarsWalked(const Redating& redating) {
     return redating.moved(redating.walked);
 }
 
-/// A sweepstakes counts its rounds of so many days from a day of its own, in the catalogue. The round running at the
-/// spell's end is the right clock's running one, so it is drawn when that ends, never at the first look.
+/// Past every period a world holds: a period merged on the way to another goes through it, so that none meets one that
+/// is still to go.
+constexpr Time kPeriodAside = 1'000'000'000'000'000;
+
+/// Adds what a ranking's period `from` holds to the period `to`, and ends `from`: the scores are added, and the
+/// neighbours' visits counted once for the days counted the most.
+void mergePeriod(Call& call, int ranking, Time from, Time to) {
+    call.db.run(
+        "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score FROM "
+        "ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + excluded.score",
+        {to, ranking, from});
+    call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ?", {ranking, from});
+    call.db.run(
+        "INSERT INTO neighbour_visits (ranking, period, user, days) SELECT ranking, ?, user, days FROM "
+        "neighbour_visits WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = MAX(days, "
+        "excluded.days)",
+        {to, ranking, from});
+    call.db.run("DELETE FROM neighbour_visits WHERE ranking = ? AND period = ?", {ranking, from});
+    // The scores' triggers have moved their standings; any other standing of the period goes with them.
+    for (const char* side : {"player:", "couple:"}) {
+        const std::string was = fmt::format("{}ranking {} {}", side, ranking, from);
+        const std::string is = fmt::format("{}ranking {} {}", side, ranking, to);
+        call.db.run(
+            "INSERT INTO standings (board, entrant, score) SELECT ?, entrant, score FROM standings WHERE board = ? "
+            "ON CONFLICT DO UPDATE SET score = score + excluded.score",
+            {is, was});
+        call.db.run("DELETE FROM standings WHERE board = ?", {was});
+        call.db.run("DELETE FROM standing_tallies WHERE board = ?", {was});
+    }
+}
+
+/// The right clock's period of a ranking that the moment `at` falls in; where that one has closed its days by then (a
+/// special ranking counting its results), the next.
+Time rightPeriodOf(const Ranking& ranking, Time at) {
+    int first = firstDayOn(ranking, dayOf(at));
+    if (at >= startOfDay(first + daysOf(ranking))) first += ranking.every;
+    return startOfDay(first);
+}
+
+/// Where the last moment of the spell that a period of moved days ending at `end` held truly fell: the spell's moments
+/// go `offset` from where they were before the calendar moved, and none falls after the reading.
+Time trulyEnded(const Redating& redating, Time end) {
+    const Time walked = calendarsWalked(redating);
+    const auto days = static_cast<int>(redating.by / kDay);
+    const Time was = end >= walked ? redating.walked : wallClockDaysLater(end + 1, -days) - 1;
+    return std::min(was + redating.offset, redating.reading);
+}
+
+/// What the spell scored in a ranking whose calendar repeats lies in periods of the world's own days, which may truly
+/// be hours or weeks off the right clock's; once the calendar is moved by whole cycles they may stand weeks before the
+/// reading, and a walk would publish and pay them at once. Each period not yet published goes to the right clock's
+/// period that the last of it truly fell in (the running one for the period running at the spell's end), after every
+/// one published: what it holds may have fallen partly in the periods before, and it is paid with this one, later,
+/// never early or twice.
+void landSpellPeriods(Call& call, const Redating& redating) {
+    const Time walked = calendarsWalked(redating);
+    for (const Ranking& ranking : rankings(call)) {
+        if (ranking.every <= 0) continue;
+        const Json published =
+            call.db.row("SELECT MAX(last_day) AS last FROM ranking_published WHERE ranking = ? AND special = ?",
+                        {ranking.id, isSpecial(ranking)});
+        std::optional<int> after;
+        if (published.at("last").is_number()) after = published.at("last").get<int>();
+        std::map<Time, Time> moves;
+        for (const Json& row : call.db.rows(
+                 "SELECT period FROM ranking_scores WHERE ranking = ?1 AND period BETWEEN ?2 AND ?3 UNION SELECT "
+                 "period FROM neighbour_visits WHERE ranking = ?1 AND period BETWEEN ?2 AND ?3 ORDER BY period",
+                 {ranking.id, redating.moved(redating.from), walked})) {
+            const Time period = row.at("period");
+            const int first = firstDayNear(ranking, period);
+            if (after && first <= *after) continue;
+            Time to = rightPeriodOf(ranking, trulyEnded(redating, startOfDay(first + daysOf(ranking)) - 1));
+            if (after && dayOf(to) <= *after) {
+                int next = firstDayOn(ranking, *after + 1);
+                if (next <= *after) next += ranking.every;
+                to = startOfDay(next);
+            }
+            if (to != period) moves.emplace(period, to);
+        }
+        // Through a period past all, so that a period that goes where another still to go stands is not taken on.
+        std::set<Time> targets;
+        for (const auto& [from, to] : moves) {
+            mergePeriod(call, ranking.id, from, to + kPeriodAside);
+            targets.insert(to);
+        }
+        for (const Time to : targets) mergePeriod(call, ranking.id, to + kPeriodAside, to);
+    }
+}
+
+/// A sweepstakes counts its rounds of so many days from a day of its own, in the catalogue. Each round of the spell,
+/// which no draw closed on the world's own days, goes to the right clock's round that the last of it truly fell in (the
+/// running one for the round running at the spell's end), so it is drawn when that ends, never at the first look.
 void moveSweepstakesRounds(Call& call, const Redating& redating) {
     // Past every round a world holds, so that no row meets another's on the way.
-    constexpr std::int64_t kAside = 1'000'000'000;
+    constexpr int kAside = 1'000'000'000;
     for (const Json& sweep : call.content.file("server/sweepstakes.json")) {
         const int days = sweep.at("round_days"), offset = sweep.value("offset_days", 0);
         const auto round = [&](Time at) { return (dayOf(at) + offset) / days; };
@@ -91,57 +183,23 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
         call.db.run("UPDATE sweep_entries SET round = round - ? WHERE sweep = ? AND round >= ?",
                     {kAside, id, kAside / 2});
         // The right clock's round may hold the spell's entries already, as a ranking's period may: they are added.
-        if (const int running = round(calendarsWalked(redating)), right = round(redating.reading); running != right) {
+        std::map<int, int> moves;
+        for (const int was :
+             call.db.numbers("SELECT DISTINCT round FROM sweep_entries WHERE sweep = ? AND round BETWEEN ? AND ?",
+                             {id, round(redating.moved(redating.from)), round(calendarsWalked(redating))})) {
+            const Time end = startOfDay((was + 1) * days - offset) - 1;
+            if (const int to = round(trulyEnded(redating, end)); to != was) moves.emplace(was, to);
+        }
+        const auto merge = [&](int from, int to) {
             call.db.run(
                 "INSERT INTO sweep_entries (user, sweep, round, num) SELECT user, sweep, ?, num FROM sweep_entries "
                 "WHERE sweep = ? AND round = ? ON CONFLICT DO UPDATE SET num = num + excluded.num",
-                {right, id, running});
-            call.db.run("DELETE FROM sweep_entries WHERE sweep = ? AND round = ?", {id, running});
-        }
-    }
-}
-
-/// The period of each ranking whose calendar repeats that was running at the spell's end holds what the spell
-/// scored; once the calendar is moved by whole cycles it may stand weeks before the reading, and the walk would
-/// publish and pay it at once and the weeks after too. It is the right clock's running period instead, holding what
-/// the spell scored, so it is paid when that ends, and once. Where the right clock's period has closed its days (a
-/// special ranking counting its results), the next holds them. What the spell scored may have fallen partly in the
-/// period before; it is paid with this one, later, never early or twice.
-void keepRunningPeriods(Call& call, const Redating& redating) {
-    const Time walked = calendarsWalked(redating);
-    for (const Ranking& ranking : rankings(call)) {
-        if (ranking.every <= 0) continue;
-        const int first = firstDayOn(ranking, dayOf(walked));
-        // Closed before the spell ended: its results stand as the spell counted them.
-        if (walked >= startOfDay(first + daysOf(ranking))) continue;
-        const Time was = startOfDay(first);
-        const Time is = redating.reading <= ranking.end ? ranking.start : ranking.next;
-        if (was == is) continue;
-        // The period it goes to may hold scores of the spell already, where the spell crossed its turn: a clock set
-        // right by hand that overshot past the turn goes back before it. All of them truly fell in it, so they are
-        // added up, and the neighbours' visits counted once for the days counted the most.
-        call.db.run(
-            "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score FROM "
-            "ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + excluded.score",
-            {is, ranking.id, was});
-        call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ?", {ranking.id, was});
-        call.db.run(
-            "INSERT INTO neighbour_visits (ranking, period, user, days) SELECT ranking, ?, user, days FROM "
-            "neighbour_visits WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = MAX(days, "
-            "excluded.days)",
-            {is, ranking.id, was});
-        call.db.run("DELETE FROM neighbour_visits WHERE ranking = ? AND period = ?", {ranking.id, was});
-        // The scores' triggers have moved their standings; any other standing of the period goes with them.
-        for (const char* side : {"player:", "couple:"}) {
-            const std::string from = fmt::format("{}ranking {} {}", side, ranking.id, was);
-            const std::string to = fmt::format("{}ranking {} {}", side, ranking.id, is);
-            call.db.run(
-                "INSERT INTO standings (board, entrant, score) SELECT ?, entrant, score FROM standings WHERE board = ? "
-                "ON CONFLICT DO UPDATE SET score = score + excluded.score",
-                {to, from});
-            call.db.run("DELETE FROM standings WHERE board = ?", {from});
-            call.db.run("DELETE FROM standing_tallies WHERE board = ?", {from});
-        }
+                {to, id, from});
+            call.db.run("DELETE FROM sweep_entries WHERE sweep = ? AND round = ?", {id, from});
+        };
+        std::set<int> targets;
+        for (const auto& [from, to] : moves) merge(from, to + kAside), targets.insert(to);
+        for (const int to : targets) merge(to + kAside, to);
     }
 }
 
@@ -320,7 +378,7 @@ void addDatedRowsModule(Registry& registry) {
     // The world's calendar: the periods of the rankings and contests, their results and prizes, and the receipts'
     // moments, which a month's spending and the kept order ids count by. They go by whole cycles, so each period
     // stands where it stood in its cycle; the period running at the reading is then the right clock's
-    // (`keepRunningPeriods`).
+    // (`landSpellPeriods`).
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"ranking_scores", "period"},
              {"ranking_results", "ed"},
@@ -365,7 +423,7 @@ void addDatedRowsModule(Registry& registry) {
     registry.cycles(sweepstakesRounds);
     registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
-    registry.redated(keepRunningPeriods);
+    registry.redated(landSpellPeriods);
     registry.redated(countMonthsAgain);
     registry.redated(countDaysInMonthAgain);
     registry.redated(moveSpentOnPeriods);

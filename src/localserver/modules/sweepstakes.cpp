@@ -83,8 +83,10 @@ void draw(Call& call, const Json& sweep, int round) {
     call.db.run("DELETE FROM sweep_entries WHERE sweep = ? AND round = ?", {id, round});
 }
 
-/// Every round that has ended since it was last looked at.
+/// Every round that has ended since it was last looked at. On the world's own days or a line it doubts, where a right
+/// clock's round ends is not known, and none is drawn until a reading the world believes places it.
 void drawEnded(Call& call) {
+    if (onADoubtedLine(call.db, call.steady)) return;
     for (const Json& sweep : catalogue(call)) {
         const int current = roundOf(sweep, call.now);
         for (const int round : call.db.numbers("SELECT DISTINCT round FROM sweep_entries WHERE sweep = ? AND round < ?",
