@@ -193,9 +193,9 @@ void renewContests(Call& call, Time) {
         const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
         const Time due = dueRenewal(call, contest, row);
         if (call.now < due) continue;
-        // On the world's own days or a line it doubts no period closes (`Registry::catchUp`): what ended is
-        // published once a reading places it.
-        if (!published && !onADoubtedLine(call.db, call.steady)) publishEndedRankings(call);
+        // On the world's own days or a line it doubts no other period closes (`Registry::catchUp`). A contest comes
+        // round days after its period ends, later than any right clock's end of it, and its results go first.
+        if (!published) publishEndedRankings(call, onADoubtedLine(call.db, call.steady));
         published = true;
         // Whole cycles, should the walk come to it late: a world saved before, or a clock set on.
         int shift = (dayOf(call.now) - dayOf(start)) / cycle * cycle;

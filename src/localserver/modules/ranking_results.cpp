@@ -434,8 +434,9 @@ bool overwrittenWithinTheWalk(Call& call, const Ranking& ranking, Time start, Ti
 
 } // namespace
 
-void publishEndedRankings(Call& call) {
+void publishEndedRankings(Call& call, bool contestsOnly) {
     for (const Ranking& ranking : rankings(call)) {
+        if (contestsOnly && ranking.contestId < 0) continue;
         for (const auto& [start, end] : unwrittenPeriods(call, ranking)) {
             if (!overwrittenWithinTheWalk(call, ranking, start, end)) publish(call, ranking, start, end);
         }

@@ -78,8 +78,9 @@ std::vector<Item> prizesFor(const Ranking& ranking, int rank);
 
 /// The period whose results are out, if any: a standing ranking's previous one, or an event's own once published.
 std::optional<std::pair<Time, Time>> publishedPeriod(const Ranking& ranking, Time now);
-/// Writes the results of every period that has come out and is not written yet.
-void publishEndedRankings(Call& call);
+/// Writes the results of every period that has come out and is not written yet; with `contestsOnly`, of the contests'
+/// rankings alone.
+void publishEndedRankings(Call& call, bool contestsOnly = false);
 /// A period's standings counted without keeping its scores.
 struct PeriodStandings {
     Time start = 0;
