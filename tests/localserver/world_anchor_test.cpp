@@ -956,9 +956,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             // The set-right's day holds what the spell did on it.
             if (day == 0) allBusy(devices);
             const Time now = timeIn(looks[0].back().reply.at("request_dttm"), history.zone);
-            // A period that the overshoot closed or opened past the right clock (its results published, its next
-            // begun) stands, with what was dated by it: the world goes on from what it told, as after any clock that
-            // ran ahead and was set right, whose rule is held elsewhere.
+            // Where the overshoot closed or opened a period past the right clock (its results published, its next
+            // begun), the world would stand at what it told, ahead of the right clock: that alone is named.
             if (day == 0 && history.corrected != 0 && now > history.real) {
                 Database db(saved.file);
                 toldTurn = db.number("SELECT COUNT(*) FROM settings WHERE name = 'world_calendar_turned' AND value > ?",
@@ -1284,6 +1283,40 @@ TEST(NewWorldAnchor, TheWeekRunningWhenTheClockIsSetRightHoldsTheSpellsScoreAndI
             lastDay = period.at("last_day").get<Time>();
         }
     }
+}
+
+/// A new world played on a dead battery, in which a player enters the day's sweepstakes: its spell of 17 hours crosses
+/// the world's own midnight, but truly lies within one right day. Nothing is drawn in the spell or at the set-right,
+/// and the round is drawn once the right day is over. Before, it was drawn at the world's own midnight, hours before
+/// the right day's round ended.
+TEST(NewWorldAnchor, ASweepstakesRoundThatEndsInASpellIsDrawnOnceTheRightRoundEnds) {
+    SavedWorld saved("anchor-sweepstakes");
+    ServerOptions options = saved.options;
+    options.timeZone = kZone;
+    options.releasedOn = kReleased;
+    options.time = kDeadBattery;
+    options.steadySeconds = 1000;
+    options.steadyBoot = 1;
+    // 20:00 in Taipei: the spell truly began at 03:00 that day, and the world's own day at 08:00.
+    const Time real = timeIn("2026-12-09 20:00:00");
+    LocalServer server(options);
+    Device device(server.port());
+    device.uuid = server.control().preparePlayer("farmer");
+    device.login();
+    // The sweepstakes of one day's rounds.
+    ASSERT_EQ(device.send("sweep.apply", {{"id", "3"}, {"num", "2"}}).at("res_code"), 0);
+    const auto drawn = [&](Time steady, Time machine) {
+        server.control().setSteady(steady, 1);
+        server.control().setTime(machine);
+        return device.send("user.mypage2").contains("sweep_confirm_result");
+    };
+    for (Time at = kHour; at <= 17 * kHour; at += kHour)
+        EXPECT_FALSE(drawn(1000 + at, kDeadBattery + at)) << "drawn " << at << " s into the spell";
+    const Time steady = 1000 + 17 * kHour + kMinute;
+    EXPECT_FALSE(drawn(steady, real)) << "drawn at the set-right";
+    EXPECT_FALSE(drawn(steady + kTrustSpell, real + kTrustSpell)) << "drawn before the right day is over";
+    EXPECT_TRUE(drawn(steady + 5 * kHour, real + 5 * kHour)) << "not drawn once the right day is over";
+    EXPECT_FALSE(drawn(steady + 5 * kHour + kMinute, real + 5 * kHour + kMinute)) << "drawn twice";
 }
 
 /// Generated first starts: any wrong first reading (a dead battery's 1970, 2000, 2010, or a moment from 2024 to the
