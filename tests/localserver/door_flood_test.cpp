@@ -447,5 +447,64 @@ TEST(FrontDoorFloodTest, ANewcomersCommandGoesBeforeTheCommandsAnotherProgramKee
     }
 }
 
+// A program that comes to wait stands level with the lowest of those waiting, not at 0: else a flood of programs
+// that each live for one command would each go before a program that has asked anything, as a newcomer's game has
+// after its first command. The workers are held until all wait, and whose command each takes is counted.
+TEST(FrontDoorFloodTest, ProgramsBornWhileOthersWaitGoBehindTheLowestOfThem) {
+    constexpr int kBorn = 6;
+    const auto form = [](std::string_view api) {
+        return fmt::format(
+            "POST /vexo/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded"
+            "\r\nContent-Length: {}\r\n\r\napi={}",
+            api.size() + 4, api);
+    };
+    const std::string other = form("data.get_data_list");
+    const std::string asked = form("data.get_version");
+    flood::processFiles();
+    LocalServer server(ServerTest::options());
+
+    // The program first asks a little: two of its commands wait behind the held workers, as its own, and are served.
+    auto held = holdEveryWorker(server, other);
+    WaitingProgram asker(server.port(), 3, asked);
+    const std::string askerName = LocalPrograms::nameOf(asker.pid());
+    const auto told = [&](const std::string& name, std::size_t count) {
+        return waitedFor(server, [&](auto& waiting) { return waiting[name] == count; })[name] == count;
+    };
+    ASSERT_TRUE(told(askerName, 2)) << "of its first commands, in its program's line";
+    server.control().heal();
+    ASSERT_TRUE(waitedFor(server, [](auto& waiting) { return waiting.empty(); }).empty());
+
+    // Then one more, from a fork of its job, behind another program's first; then the newborns', each its own program.
+    held = holdEveryWorker(server, other);
+    WaitingProgram first(server.port(), 1, other);
+    ASSERT_TRUE(told("address 127.0.0.1", 1)) << "of the first behind the held workers";
+    WaitingProgram again(server.port(), 1, asked, 0, asker.pid());
+    ASSERT_TRUE(told(askerName, 1)) << "of its command, in its program's line";
+    std::vector<pid_t> born;
+    for (int i = 0; i < kBorn; ++i) {
+        born.push_back(newcomerProgram(server.port(), form("issue_uuid")));
+        ASSERT_TRUE(told(LocalPrograms::nameOf(born.back()), 1)) << "of newborn " << i;
+    }
+    server.control().takeWork();
+    server.control().heal();
+    for (const pid_t pid : born) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a newborn's reply: " << status;
+    }
+    ASSERT_TRUE(waitedFor(server, [](auto& waiting) { return waiting.empty(); }).empty());
+    std::optional<std::int64_t> its;
+    std::vector<std::int64_t> borns;
+    for (const Work& work : server.control().takeWork()) {
+        if (work.target == "data.get_version") its = work.ahead;
+        if (work.target == "issue_uuid") borns.push_back(work.ahead);
+    }
+    ASSERT_TRUE(its.has_value());
+    ASSERT_EQ(borns.size(), static_cast<std::size_t>(kBorn));
+    // All were placed while the workers were held, so each one's `ahead` is its place in the order they were taken.
+    EXPECT_EQ(std::ranges::count_if(borns, [&](std::int64_t ahead) { return ahead < *its; }), 0)
+        << "of the newborns taken before the program that had asked";
+}
+
 } // namespace
 } // namespace grelo::server

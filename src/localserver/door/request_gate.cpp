@@ -410,6 +410,15 @@ bool RequestGate::nameless(std::string_view client) {
 void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
     const std::scoped_lock lock(mutex_);
     downloadsFound_.insert(downloadsFound_.end(), found.begin(), found.end());
+    // A program that comes to wait stands no lower than those already waiting, as they stand before it comes.
+    std::vector<std::string> waiting;
+    for (const auto& line : arrived_) {
+        for (const auto& entry : line) {
+            if (entry.first.starts_with(LocalPrograms::kNamed)) waiting.push_back(entry.first);
+        }
+    }
+    std::ranges::sort(waiting);
+    waiting.erase(std::ranges::unique(waiting).begin(), waiting.end());
     // Each is found by its number in its address's line, under the lock the workers and the watcher wait for:
     // beside a flood thousands wait there.
     for (auto& line : arrived_) {
@@ -431,7 +440,7 @@ void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
         }
         // Each line stays in order of arrival, by number.
         for (auto& [name, arrivals] : moving) {
-            turns_.enter(name);
+            if (!std::ranges::binary_search(waiting, name)) turns_.enterBeside(name, waiting);
             line[name].merge(arrivals);
         }
     }
@@ -444,21 +453,21 @@ bool RequestGate::namedWaiting() const {
 Arrival RequestGate::takeNext(Lane lane, bool namedOnly) {
     // A handful of clients wait at most times; each is looked at once, and its earliest request taken.
     auto& arrived = arrived_[lane];
-    const auto now = Clock::now();
-    const auto placeOf = [this, now](const auto& entry) {
-        return std::pair(turns_.place(entry.first, now), entry.second.begin()->first);
-    };
     std::vector<Admission::Front> fronts;
     std::vector<decltype(arrived.begin())> lines;
+    std::vector<std::string_view> clients;
     for (auto entry = arrived.begin(); entry != arrived.end(); ++entry) {
         if (namedOnly && nameless(entry->first)) continue;
         const Arrival& first = entry->second.begin()->second;
         fronts.push_back({.client = entry->first,
-                          .place = placeOf(*entry),
+                          .place = {{}, entry->second.begin()->first},
                           .namelessFirstAfter = std::max(first.namelessPlacedAfter, first.namelessFirstAfter),
                           .namelessPassed = first.namelessPassed});
         lines.push_back(entry);
+        clients.push_back(entry->first);
     }
+    const auto places = turns_.places(clients, Clock::now());
+    for (std::size_t i = 0; i < fronts.size(); ++i) fronts[i].place.first = places[i];
     const std::size_t chosen = Admission::next(fronts, namelessTurns_[lane], namelessTaken_[lane]);
     const auto next = lines[chosen];
     if (nameless(fronts[chosen].client)) {

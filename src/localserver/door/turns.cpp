@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace grelo::server {
 namespace {
@@ -44,6 +45,30 @@ void Turns::enter(const std::string& client, const std::string& address) {
 void Turns::enter(const std::string& client) {
     const auto now = Clock::now();
     const std::scoped_lock lock(mutex_);
+    enterUnlocked(client, now);
+}
+
+void Turns::enterBeside(const std::string& client, const std::vector<std::string>& waiting) {
+    const auto now = Clock::now();
+    const std::scoped_lock lock(mutex_);
+    // The lowest's use is copied, not its standing: the two then stand exactly level at any time, and go in order of
+    // arrival.
+    std::optional<Use> lowest;
+    for (const std::string& other : waiting) {
+        const auto found = uses_.find(other);
+        if (found == uses_.end()) return enterUnlocked(client, now);
+        if (!lowest || decayed(found->second, now) < decayed(*lowest, now)) lowest = found->second;
+    }
+    if (!lowest) return enterUnlocked(client, now);
+    const bool known = uses_.contains(client);
+    Use& use = touch(client, now, 0);
+    if (!known || decayed(use, now) < decayed(*lowest, now)) {
+        use.seconds = lowest->seconds;
+        use.at = lowest->at;
+    }
+}
+
+void Turns::enterUnlocked(const std::string& client, Clock::time_point now) {
     if (!uses_.contains(client)) touch(client, now, 0);
 }
 
@@ -54,8 +79,21 @@ double Turns::standing(const std::string& client) const {
 }
 
 std::pair<double, double> Turns::place(const std::string& client, Clock::time_point now) const {
-    const std::string_view share = Admission::shareOf(client);
     const std::scoped_lock lock(mutex_);
+    return placeUnlocked(client, now);
+}
+
+std::vector<std::pair<double, double>> Turns::places(const std::vector<std::string_view>& clients,
+                                                     Clock::time_point now) const {
+    std::vector<std::pair<double, double>> places;
+    places.reserve(clients.size());
+    const std::scoped_lock lock(mutex_);
+    for (const std::string_view client : clients) places.push_back(placeUnlocked(client, now));
+    return places;
+}
+
+std::pair<double, double> Turns::placeUnlocked(std::string_view client, Clock::time_point now) const {
+    const std::string_view share = Admission::shareOf(client);
     const auto of = [&](std::string_view name) {
         const auto found = uses_.find(std::string(name));
         return found == uses_.end() ? 0 : decayed(found->second, now);
@@ -115,7 +153,11 @@ void WorldLock::giveBack() {
     const auto now = Turns::Clock::now();
     std::vector<std::pair<std::pair<double, double>, std::size_t>> byPlace;
     byPlace.reserve(waiting_.size());
-    for (std::size_t i = 0; i < waiting_.size(); ++i) byPlace.emplace_back(turns_.place(waiting_[i]->client, now), i);
+    std::vector<std::string_view> clients;
+    clients.reserve(waiting_.size());
+    for (const Waiter* waiter : waiting_) clients.push_back(waiter->client);
+    const auto places = turns_.places(clients, now);
+    for (std::size_t i = 0; i < waiting_.size(); ++i) byPlace.emplace_back(places[i], i);
     std::ranges::sort(byPlace);
     const auto passedAlready = [this](std::size_t at) {
         return std::any_of(

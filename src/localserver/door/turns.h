@@ -36,11 +36,19 @@ public:
     /// Notes a client that the system names, as it names a local program, and no request can claim: like an
     /// account, it stands on its own from 0.
     void enter(const std::string& client);
+    /// As `enter`, for a program whose requests come to wait while `waiting` have theirs waiting: one new, or idle
+    /// long enough to stand below the lowest of them, starts level with that one. From 0, a flood of programs that
+    /// each live a moment would each go before every program that has asked anything.
+    void enterBeside(const std::string& client, const std::vector<std::string>& waiting);
     /// Seconds of work asked lately; lower goes first, and a client unheard of stands at 0.
     double standing(const std::string& client) const;
     /// Where a client's request stands in line: by its share's standing (`Admission::shareOf`), and within the share
     /// by its own, as at `now`, which those compared share. Lower goes first.
     std::pair<double, double> place(const std::string& client, Clock::time_point now) const;
+    /// The places of `clients`, read at once: a charge on another thread between two reads would put those of one
+    /// share at different standings of it, and the later read behind the earlier.
+    std::vector<std::pair<double, double>> places(const std::vector<std::string_view>& clients,
+                                                  Clock::time_point now) const;
     /// Charges the client and its share.
     void charge(const std::string& client, Clock::duration cost);
 
@@ -52,8 +60,12 @@ private:
         std::list<std::string>::iterator heard;
     };
     static double decayed(const Use& use, Clock::time_point now);
+    /// `place`, the mutex held.
+    std::pair<double, double> placeUnlocked(std::string_view client, Clock::time_point now) const;
     /// The client's use, made and moved to the front of `recent_`; the mutex is held.
     Use& touch(const std::string& client, Clock::time_point now, double startingAt);
+    /// `enter`, the mutex held.
+    void enterUnlocked(const std::string& client, Clock::time_point now);
 
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Use> uses_;
