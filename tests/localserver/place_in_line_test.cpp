@@ -84,9 +84,10 @@ TEST(PlaceInLineTest, AClientFirstHeardOfStartsWhereItsAddressStands) {
     EXPECT_EQ(turns.standing("address 10.0.0.1"), 0);
 }
 
-// A program that comes to wait starts level with the lowest of those waiting, exactly, so that the two go in order
-// of arrival; one that stands higher keeps its standing, and beside one unheard of (at 0) none is raised.
-TEST(PlaceInLineTest, AProgramThatComesToWaitStandsNoLowerThanTheLowestWaiting) {
+// A program new to the server, or whose standing has decayed away, comes to wait level with the lowest of those
+// waiting, exactly, so that the two go in order of arrival; one with a standing of its own keeps it, below theirs
+// too, and beside one unheard of (at 0) none is raised.
+TEST(PlaceInLineTest, AProgramNewToTheServerComesToWaitLevelWithTheLowestWaiting) {
     struct Case {
         const char* what;
         std::chrono::milliseconds before;
@@ -94,18 +95,19 @@ TEST(PlaceInLineTest, AProgramThatComesToWaitStandsNoLowerThanTheLowestWaiting) 
         double lowest;
     };
     const std::vector<Case> cases{
-        {"new", 0ms, {"program a", "program b"}, 0.1},
-        {"idle, decayed below them", 10ms, {"program a", "program b"}, 0.1},
+        {"new", -1ms, {"program a", "program b"}, 0.1},
+        {"decayed away", 0ms, {"program a", "program b"}, 0.1},
+        {"standing below them", 10ms, {"program a", "program b"}, 0.01},
         {"standing above them", 900ms, {"program a", "program b"}, 0.9},
-        {"beside one unheard of", 0ms, {"program a", "program z"}, 0},
-        {"beside none", 0ms, {}, 0},
+        {"beside one unheard of", -1ms, {"program a", "program z"}, 0},
+        {"beside none", -1ms, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Turns turns;
         turns.charge("program a", 300ms);
         turns.charge("program b", 100ms);
-        if (c.before > 0ms) turns.charge("program c", c.before);
+        if (c.before >= 0ms) turns.charge("program c", c.before);
         turns.enterBeside("program c", c.waiting);
         const auto now = Turns::Clock::now();
         const auto places = turns.places({"program c", "program b"}, now);

@@ -410,7 +410,8 @@ bool RequestGate::nameless(std::string_view client) {
 void RequestGate::cameFrom(const std::vector<LocalPrograms::Program>& found) {
     const std::scoped_lock lock(mutex_);
     downloadsFound_.insert(downloadsFound_.end(), found.begin(), found.end());
-    // A program that comes to wait stands no lower than those already waiting, as they stand before it comes.
+    // A program new to the server that comes to wait stands level with the lowest of those already waiting, as they
+    // stand before it comes.
     std::vector<std::string> waiting;
     for (const auto& line : arrived_) {
         for (const auto& entry : line) {

@@ -62,7 +62,7 @@ void Turns::enterBeside(const std::string& client, const std::vector<std::string
     if (!lowest) return enterUnlocked(client, now);
     const bool known = uses_.contains(client);
     Use& use = touch(client, now, 0);
-    if (!known || decayed(use, now) < decayed(*lowest, now)) {
+    if (!known || decayed(use, now) < kDecayedAway) {
         use.seconds = lowest->seconds;
         use.at = lowest->at;
     }

@@ -21,7 +21,9 @@ namespace grelo::server {
 /// account earns a standing of its own, so a crowd of devices is one client. A client first heard of starts where
 /// its address stands, so that a forged cookie earns no better place than none; a player is one client whichever
 /// session it uses. All that no account names (addresses, programs) share one standing beside the players, so that
-/// no number of processes or connections outweighs a player.
+/// no number of processes or connections outweighs a player. A program new to the server, come to wait, stands
+/// level with the lowest of the programs already waiting, so that programs born by the hundred go behind those, not
+/// each first.
 class Turns {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,9 +38,12 @@ public:
     /// Notes a client that the system names, as it names a local program, and no request can claim: like an
     /// account, it stands on its own from 0.
     void enter(const std::string& client);
-    /// As `enter`, for a program whose requests come to wait while `waiting` have theirs waiting: one new, or idle
-    /// long enough to stand below the lowest of them, starts level with that one. From 0, a flood of programs that
-    /// each live a moment would each go before every program that has asked anything.
+    /// A standing below this has decayed away: a microsecond's work, less than any request costs.
+    static constexpr double kDecayedAway = 1e-6;
+    /// As `enter`, for a program whose requests come to wait while `waiting` have theirs waiting: one new, or whose
+    /// standing has decayed away, starts level with the lowest of them. From 0, a flood of programs that each live a
+    /// moment would each go before every program that has asked anything. One that has a standing of its own keeps
+    /// it, below theirs too: it has asked less.
     void enterBeside(const std::string& client, const std::vector<std::string>& waiting);
     /// Seconds of work asked lately; lower goes first, and a client unheard of stands at 0.
     double standing(const std::string& client) const;
