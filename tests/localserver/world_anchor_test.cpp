@@ -603,6 +603,8 @@ constexpr int kVisitsRanking = 12;
 /// Topics on a friend's board at a time: past both, and short of the day's bound of topics.
 constexpr int kPaidTopics = 8;
 constexpr const char* kTopic = "今天也來囉";
+/// A farm's contest: the tickets a day and the yells a day for one farm, and the refusal for want of a ticket.
+constexpr int kDayTickets = 10, kMostYells = 20, kNoTicket = 5;
 
 /// Where a history is played: the game's own server in this process, or the `grelo-server` program on a machine clock
 /// of the test's, in the zone it is told or the one its environment names.
@@ -882,8 +884,23 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         tally();
         if (inSpell) firstDay = firstDay.value_or(dayIn(reply.at("request_dttm")));
     };
+    // What is counted once a day or bounded a day without a moment shown to the player, by what, player and when the
+    // steady clock placed it: a suggestion of a friend, a toss into a friend's fountain, a yell and a ticket bought,
+    // and the neighbours' visits counted for the player.
+    std::vector<std::tuple<std::string, int, Time>> dayCounts;
+    // The days of the neighbours' visits counted for each player, which grow each time they are counted.
+    std::vector<std::optional<Time>> neighboursCounted(history.players);
+    const auto noteNeighbours = [&](int who) {
+        const Time days = Database(saved.file)
+                              .number("SELECT IFNULL(SUM(days), 0) FROM neighbour_visits WHERE user = ?", {1001 + who});
+        if (neighboursCounted[who] && *neighboursCounted[who] < days) dayCounts.emplace_back("neighbours", who, told);
+        neighboursCounted[who] = days;
+    };
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
-        for (int i = 0; i < history.players; ++i) keep(i, devices[i]->send("user.mypage2"), inSpell);
+        for (int i = 0; i < history.players; ++i) {
+            keep(i, devices[i]->send("user.mypage2"), inSpell);
+            noteNeighbours(i);
+        }
     };
     // What writing on a friend's board paid, by player and when the steady clock placed it: marriage experience and
     // friendship.
@@ -919,6 +936,19 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             postsPaid.emplace_back(who, told, posted.value("kexp", 0), posted.value("friendship", 0));
         }
         tally();
+        if (devices[who]->send("friend.list").contains("suggestion")) dayCounts.emplace_back("suggestion", who, told);
+        if (devices[who]->send("fountain.toss_money", {{"fountain_owner_user_id", friends}}).at("res_code") == 0)
+            dayCounts.emplace_back("toss", who, told);
+        // Yells for a neighbour's farm until the day's bound refuses them, a ticket bought whenever the day's are gone.
+        for (int i = 0; i < 2 * kMostYells; ++i) {
+            const int yelled = devices[who]->send("contest.vote", {{"id", "1"}, {"tid", "77"}}).at("res_code");
+            if (yelled == 0) dayCounts.emplace_back("yell", who, told);
+            if (yelled == 0) continue;
+            if (yelled != kNoTicket || devices[who]->send("contest.buy_ticket", {{"id", "1"}}).at("res_code") != 0)
+                break;
+            dayCounts.emplace_back("ticket bought", who, told);
+        }
+        noteNeighbours(who);
     };
     const auto allBusy = [&](std::vector<std::unique_ptr<Device>>& devices) {
         for (int i = 0; i < history.players; ++i) busy(devices, i);
@@ -926,15 +956,21 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     const auto logIn = [&](HistoryServer& server) {
         std::vector<std::unique_ptr<Device>> devices;
         for (int i = 0; i < history.players; ++i) {
-            if (uuids.size() <= static_cast<std::size_t>(i)) {
+            const bool made = uuids.size() <= static_cast<std::size_t>(i);
+            if (made) {
                 // Played the day before, and bought a pack of shares for a month of days.
-                std::vector<std::vector<std::string>> setUps = {{"away", "1"}, {"daily_pack", kFirstPack, "5", "40"}};
+                std::vector<std::vector<std::string>> setUps = {
+                    {"away", "1"}, {"daily_pack", kFirstPack, "5", "40"}, {"advice"}, {"give", "gold", "1000"}};
                 if (i > 0) setUps.push_back({"friend", "1001"});
                 uuids.push_back(server.preparePlayer("farmer", setUps));
             }
             Device& device = server.device(devices);
             device.uuid = uuids[i];
             device.login();
+            if (made)
+                device.send(
+                    "fountain.install",
+                    {{"farm", "Single"}, {"farm_owner_user_id", std::to_string(1001 + i)}, {"object_id", "101"}});
         }
         return devices;
     };
@@ -1116,6 +1152,17 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         for (const auto& [key, count] : topics)
             if (count > kTopicsADay)
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
+        std::map<std::tuple<std::string, int, int>, int> counted;
+        for (const auto& [what, who, countTold] : dayCounts)
+            ++counted[{what, who, localDay(countTold + history.real - setRightTold, history.zone)}];
+        for (const auto& [key, count] : counted) {
+            const auto& [what, who, day] = key;
+            const int most = what == "yell" || what == "ticket bought" ? kMostYells : 1;
+            const auto bought = counted.find({"ticket bought", who, day});
+            const int free = what != "yell" ? 0 : count - (bought != counted.end() ? bought->second : 0);
+            if (count > most || free > kDayTickets)
+                broke.push_back(fmt::format("day {}: player {}, {} {}", day, who, count, what));
+        }
     }
     // Nothing of the week's visits is published before the right clock's week that it truly fell in has ended, nor
     // twice: at each point, what was published is no more than what was scored in weeks ended by then.
@@ -1872,6 +1919,97 @@ TEST(NewWorldAnchor, ANewcomerOnTheProgramAloneIsPaidEachRightDayOnce) {
     }
     EXPECT_TRUE(days.wrong.empty()) << fmt::format("{}", fmt::join(days.wrong, "; "));
     EXPECT_EQ(days.paid, localDay(real + 2 * kDay, zone)) << "paid to the last right day";
+}
+
+/// A new world on a dead battery in Taipei, one married player, its steady clock stopped where the test sets it.
+struct DeadBatteryTown {
+    explicit DeadBatteryTown(const char* name, const char* preset = "farmer", Time released = kReleased) : saved(name) {
+        options = saved.options;
+        options.timeZone = kZone;
+        options.releasedOn = released;
+        options.time = kDeadBattery;
+        options.steadySeconds = steady;
+        options.steadyBoot = 1;
+        server.emplace(options);
+        device.emplace(server->port());
+        device->uuid = server->control().preparePlayer(preset);
+        device->login();
+    }
+    /// The steady clock goes `seconds` on, and the calendar reads `reading` (none: as it was).
+    void after(Time seconds, std::optional<Time> reading = std::nullopt) {
+        steady += seconds;
+        server->control().setSteady(steady, 1);
+        if (reading) server->control().setTime(*reading);
+    }
+    Time now() { return timeIn(device->send("user.mypage2").at("request_dttm")); }
+
+    SavedWorld saved;
+    ServerOptions options;
+    Time steady = 1000;
+    std::optional<LocalServer> server;
+    std::optional<Device> device;
+};
+
+/// A married player writes in the couple's room on a dead battery up to the day's pay, and on past the world's own
+/// midnight a few minutes later; the clock is then set right at a Taipei afternoon. On a right clock all of it is one
+/// day, which pays 60 experience; the day after pays again. Counting by the world's own days alone pays 120.
+TEST(NewWorldAnchor, TheCouplesRoomPaysADaysExperienceOnceARightDayAcrossTheWorldsOwnMidnight) {
+    DeadBatteryTown town("anchor-couple", "married");
+    const Zone taipei = *Zone::named(kZone);
+    const ZoneScope zone(taipei);
+    const Time own = town.now();
+    // Ten minutes before the world's own next midnight.
+    town.after(startOfDay(dayOf(own) + 1) - own - 10 * kMinute);
+    std::int64_t paid = 0;
+    int line = 0;
+    const auto write = [&](int lines) {
+        for (int i = 0; i < lines; ++i) {
+            town.after(4);
+            const Json reply =
+                town.device->send("couple.chat", {{"log", "1"}, {"message", fmt::format("第{}句", ++line)}});
+            ASSERT_EQ(reply.at("res_code"), 0) << reply.dump();
+            paid += reply.value("kexp", 0);
+        }
+    };
+    write(14);
+    ASSERT_EQ(paid, 60) << "the day's pay";
+    town.after(15 * kMinute);
+    ASSERT_EQ(dayOf(town.now()), dayOf(own) + 1) << "past the world's own midnight";
+    write(14);
+    EXPECT_EQ(paid, 60) << "a second day's pay within minutes";
+    // Set right at 15:00 in Taipei: the spell's last half hour is that day's.
+    const Time real = timeIn("2026-12-09 15:00:00");
+    town.after(2 * kMinute, real);
+    write(4);
+    EXPECT_EQ(paid, 60) << "paid again on the right clock's same day";
+    town.after(kDay, real + kDay);
+    write(4);
+    EXPECT_EQ(paid, 80) << "the next right day pays";
+}
+
+/// A move onto the first trusted reading that a row of the world cannot take leaves all of it undone: the world stands
+/// at what it told, nothing it gave lapses, and the next command tries again, which then moves it. A world that walked
+/// to the reading instead, or never tried again, would lapse the gift or stay behind.
+TEST(NewWorldAnchor, AMoveThatFailsHoldsTheWorldAndTheNextCommandTriesAgain) {
+    DeadBatteryTown town("anchor-retry");
+    town.after(kHour);
+    town.server->control().set("gift", {"gold", "10"});
+    const std::multiset<Time> given = giftsLeft(*town.device);
+    const Time told = town.now();
+    // A row that the move cannot take.
+    Database(town.saved.file)
+        .script(
+            "CREATE TRIGGER refuse_move BEFORE UPDATE OF expiry ON gifts BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const Time real = timeIn("2026-12-09 15:00:00");
+    town.after(2 * kMinute, real);
+    EXPECT_EQ(town.now(), told) << "stands at what it told";
+    EXPECT_EQ(giftsLeft(*town.device), given) << "the gift kept all of its lapse";
+    town.after(kMinute, real + kMinute);
+    EXPECT_EQ(town.now(), told) << "still standing, the move tried again";
+    Database(town.saved.file).script("DROP TRIGGER refuse_move");
+    town.after(kMinute, real + 2 * kMinute);
+    EXPECT_EQ(town.now(), real + 2 * kMinute) << "moved once the row takes it";
+    EXPECT_TRUE(keepsEveryLapse(given, giftsLeft(*town.device), 4 * kMinute)) << "and nothing lapsed";
 }
 
 } // namespace

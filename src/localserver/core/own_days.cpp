@@ -19,4 +19,17 @@ Time earliestOfToday(Call& call) {
     return std::min(midnight, call.now - longestDayAround(call.now) + 1);
 }
 
+CountingDays countingDays(Call& call, const CountKey& key) {
+    const int today = dayOf(call.now);
+    const Json last = call.db.row("SELECT day, at FROM last_counts WHERE count = ? AND a = ? AND b = ? AND c = ?",
+                                  {key.count, key.a, key.b, key.c});
+    if (last.is_null() || last.at("at").get<Time>() < earliestOfToday(call)) return {today, today};
+    return {today, last.at("day").get<int>()};
+}
+
+void noteCount(Call& call, const CountKey& key) {
+    call.db.run("REPLACE INTO last_counts (count, a, b, c, day, at) VALUES (?, ?, ?, ?, ?, ?)",
+                {key.count, key.a, key.b, key.c, dayOf(call.now), call.now});
+}
+
 } // namespace grelo::server

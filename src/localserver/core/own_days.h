@@ -14,4 +14,27 @@ Time longestDayAround(Time time);
 /// day's bound whichever right day it truly fell on.
 Time earliestOfToday(Call& call);
 
+/// A day's count whose rows keep no moment (releases before write them as they stand): `last_counts` keeps, a row a
+/// key, the day and moment of the key's last count, by which a world on days of its own tells what may lie on the right
+/// clock's day, and a set-right lands those rows on the day that moment truly fell on (`Registry::countedOn`).
+struct CountKey {
+    const char* count;
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+    std::int64_t c = 0;
+};
+inline constexpr const char* kLastCounts = "last_counts";
+
+/// The days whose rows of the key count in today's: today, and the day of the key's last count where that may lie on
+/// the right clock's day (`earliestOfToday`), else today again. For a query's `day IN (?, ?)`.
+struct CountingDays {
+    int today = 0;
+    int earlier = 0;
+};
+CountingDays countingDays(Call& call, const CountKey& key);
+
+/// Notes the key's count at `call.now`. The caller first carries its rows of `countingDays`'s earlier day to today, so
+/// that each key's last count is of one day.
+void noteCount(Call& call, const CountKey& key);
+
 } // namespace grelo::server

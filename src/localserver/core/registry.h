@@ -208,8 +208,9 @@ public:
                int every = 1) {
         dated_.push_back({table, column, how, where, every});
     }
-    /// A column of local days on which what a row counts was done, whose moment `at` holds (a `Dated::Moment`): the
-    /// day goes to the one that moment truly fell on, so that the day's bound counts the spell's deeds where they fell.
+    /// A column of local days on which what a row counts was done, whose moment `at` holds (a `Dated::Moment`, or an
+    /// expression of the row that reads one): the day goes to the one that moment truly fell on, so that the day's
+    /// bound counts the spell's deeds where they fell.
     void countedOn(const char* table, const char* day, const char* at) { countedOn_.push_back({table, day, at}); }
     /// Moves the moments that a module keeps in a form of its own, as `dated` moves a column's.
     void redated(Redater redater) { redaters_.push_back(std::move(redater)); }

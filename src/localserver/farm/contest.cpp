@@ -37,13 +37,11 @@ Contest namedContest(Call& call) {
 }
 
 std::int64_t tickets(Call& call, Contest contest) {
-    return kDayTickets + call.db.number("SELECT change FROM contest_tickets WHERE user = ? AND contest = ? AND day = ?",
-                                        {call.user, contest, dayOf(call.now)});
+    return kDayTickets + dayTicketsChanged(call, contest);
 }
 
 void changeTickets(Call& call, Contest contest, std::int64_t change) {
-    call.db.run("INSERT INTO contest_tickets VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET change = change + ?4",
-                {call.user, contest, dayOf(call.now), change});
+    changeContestTickets(call, contest, change);
 }
 
 void addScore(Call& call, Contest contest, int entrant, int points) {
@@ -52,9 +50,7 @@ void addScore(Call& call, Contest contest, int entrant, int points) {
 }
 
 std::int64_t yellsToday(Call& call, Contest contest, int entrant) {
-    return call.db.number(
-        "SELECT count(*) FROM contest_yells WHERE user = ? AND contest = ? AND entrant = ? AND day = ?",
-        {call.user, contest, entrant, dayOf(call.now)});
+    return dayYells(call, call.user, contest, entrant);
 }
 
 /// Empty when there is no such entrant.
@@ -79,7 +75,7 @@ void vote(Call& call) {
 
     changeTickets(call, contest, -1);
     addScore(call, contest, entrant, 1);
-    call.db.run("INSERT INTO contest_yells VALUES (?, ?, ?, ?)", {call.user, contest, entrant, dayOf(call.now)});
+    addDayYell(call, call.user, contest, entrant);
     call.reply["ticket"] = tickets(call, contest);
     call.reply["score"] = 1;
     call.reply["limit"] = earlier + 1;
@@ -148,6 +144,8 @@ void leaveContest(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
     call.db.run("DELETE FROM contest_scores WHERE contest = ? AND entrant = ?", {kCoupleFarms, deed.subject});
     call.db.run("DELETE FROM contest_yells WHERE contest = ? AND entrant = ?", {kCoupleFarms, deed.subject});
+    call.db.run("DELETE FROM last_counts WHERE count = 'contest_yells' AND b = ? AND c = ?",
+                {kCoupleFarms, deed.subject});
 }
 
 void setUpContest(Call& call) {

@@ -1,3 +1,4 @@
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm.h"
 #include "localserver/modules/inventory.h"
@@ -47,20 +48,32 @@ std::optional<Fountain> findFountain(Call& call, UserId owner) {
     Fountain fountain{.owner = owner, .objectId = objectId, .rules = rulesOf(call, objectId)};
     if (fountain.rules.is_null()) return std::nullopt;
 
-    for (const Json& wish :
-         call.db.rows("SELECT * FROM wishes WHERE owner = ? AND day = ?", {owner, dayOf(call.now)})) {
+    // With each friend's of a day that may lie on the right clock's.
+    for (const Json& wish : call.db.rows(
+             "SELECT * FROM wishes WHERE owner = ?1 AND day = ?2 UNION ALL SELECT w.* FROM last_counts AS l JOIN "
+             "wishes AS w ON w.owner = l.a AND w.day = l.day AND w.user = l.b WHERE l.count = 'wishes' AND l.a = ?1 "
+             "AND l.day != ?2 AND l.at >= ?3",
+             {owner, dayOf(call.now), earliestOfToday(call)})) {
         fountain.tossed += wish.at("money").get<std::int64_t>();
         if (wish.at("user") != call.user) continue;
-        fountain.callerTossed = wish.at("money") > 0;
-        fountain.callerTookCoin = wish.at("took_coin") == 1;
+        fountain.callerTossed = fountain.callerTossed || wish.at("money") > 0;
+        fountain.callerTookCoin = fountain.callerTookCoin || wish.at("took_coin") == 1;
     }
     return fountain;
 }
 
 void recordWish(Call& call, UserId owner, int money, bool tookCoin) {
+    const CountKey key{"wishes", owner, call.user};
+    const CountingDays days = countingDays(call, key);
+    // What may lie on the right clock's day goes on counting in it; an earlier day's is done with.
+    if (days.earlier != days.today)
+        call.db.run("UPDATE OR IGNORE wishes SET day = ? WHERE owner = ? AND day = ? AND user = ?",
+                    {days.today, owner, days.earlier, call.user});
+    call.db.run("DELETE FROM wishes WHERE owner = ? AND user = ? AND day != ?", {owner, call.user, days.today});
     call.db.run(R"(INSERT INTO wishes VALUES (?, ?, ?, ?, ?) ON CONFLICT DO UPDATE
                    SET money = money + excluded.money, took_coin = excluded.took_coin)",
-                {owner, dayOf(call.now), call.user, money, tookCoin});
+                {owner, days.today, call.user, money, tookCoin});
+    noteCount(call, key);
 }
 
 void requireOwnFarm(Call& call) {
@@ -154,6 +167,8 @@ void addFountainModule(Registry& registry) {
     registry.tables("CREATE TABLE IF NOT EXISTS fountains (owner INTEGER PRIMARY KEY, object INTEGER)");
     registry.tables(R"(CREATE TABLE IF NOT EXISTS wishes (owner INTEGER, day INTEGER, user INTEGER, money INTEGER,
         took_coin INTEGER, PRIMARY KEY (owner, day, user)))");
+    // A friend's row of a fountain, which each toss carries to today.
+    registry.index("wishes", "owner, user");
     registry.seed("fountains", seedFountains);
     registry.listen(giveFountain);
     registry.extendFarm(addFountain);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/consumption.h"
 #include "localserver/modules/contests.h"
@@ -62,6 +63,12 @@ void buyContestTicket(Call& call) {
     // voters, which do not look at the day; a day below zero is no day's.
     call.db.run("UPDATE contest_yells SET day = -day WHERE user = ? AND contest = ? AND day = ?",
                 {call.user, contest, dayOf(call.now)});
+    // And those of a day that may lie on the right clock's.
+    for (const Json& last : call.db.rows("SELECT c AS entrant, day FROM last_counts WHERE count = 'contest_yells' AND "
+                                         "a = ? AND b = ? AND day != ? AND day > 0 AND at >= ?",
+                                         {call.user, contest, dayOf(call.now), earliestOfToday(call)}))
+        call.db.run("UPDATE contest_yells SET day = -day WHERE user = ? AND contest = ? AND day = ? AND entrant = ?",
+                    {call.user, contest, last.at("day").get<int>(), last.at("entrant").get<int>()});
     drawComebackRefund(call, kContestTicketPrice);
     call.reply["ticket"] = contestTickets(call, contest);
 }

@@ -67,14 +67,12 @@ void addScore(Call& call, int contest, int entrant, std::int64_t points) {
 }
 
 std::int64_t yellsToday(Call& call, UserId user, int contest, int entrant) {
-    return call.db.number(
-        "SELECT count(*) FROM contest_yells WHERE user = ? AND contest = ? AND entrant = ? AND day = ?",
-        {user, contest, entrant, dayOf(call.now)});
+    return dayYells(call, user, contest, entrant);
 }
 
 void recordYell(Call& call, UserId user, int contest, int entrant) {
     addScore(call, contest, entrant, 1);
-    call.db.run("INSERT INTO contest_yells VALUES (?, ?, ?, ?)", {user, contest, entrant, dayOf(call.now)});
+    addDayYell(call, user, contest, entrant);
     call.db.run(
         "INSERT INTO contest_voters VALUES (?1, ?2, ?3, 1, IFNULL((SELECT last_login FROM users WHERE id = ?3), 0)) "
         "ON CONFLICT DO UPDATE SET yells = yells + 1",

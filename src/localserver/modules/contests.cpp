@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localserver/core/own_days.h"
 #include "localserver/modules/contest_parts.h"
 #include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/relations.h"
@@ -57,6 +58,9 @@ void preparePlayer(Call& call, Preset preset) {
 /// couple keeps the place that it stood in at the end, for its two, until the next period clears the contest.
 void withdrawCouple(Call& call, const Deed& deed) {
     if (deed.kind != Deed::Kind::EndMarriage) return;
+    // The day's yells for it count no more.
+    call.db.run("DELETE FROM last_counts WHERE count = 'contest_yells' AND b = ? AND c = ?",
+                {kCoupleAvatarContest, deed.subject});
     if (call.now >= contestPeriod(call, kCoupleAvatarContest).finish) return;
     for (const char* sql : {"DELETE FROM contest_entries WHERE contest = ? AND entrant = ?",
                             "DELETE FROM contest_scores WHERE contest = ? AND entrant = ?",
@@ -151,14 +155,45 @@ std::vector<UserId> membersOfEntrant(Call& call, int contest, int entrant) {
 }
 
 std::int64_t contestTickets(Call& call, int contest) {
-    return kContestDayTickets +
-           call.db.number("SELECT change FROM contest_tickets WHERE user = ? AND contest = ? AND day = ?",
-                          {call.user, contest, dayOf(call.now)});
+    return kContestDayTickets + dayTicketsChanged(call, contest);
+}
+
+std::int64_t dayTicketsChanged(Call& call, int contest) {
+    const CountingDays days = countingDays(call, {"contest_tickets", call.user, contest});
+    return call.db.number(
+        "SELECT IFNULL(SUM(change), 0) FROM contest_tickets WHERE user = ? AND contest = ? AND day IN (?, ?)",
+        {call.user, contest, days.today, days.earlier});
 }
 
 void changeContestTickets(Call& call, int contest, std::int64_t change) {
+    const CountKey key{"contest_tickets", call.user, contest};
+    const CountingDays days = countingDays(call, key);
+    // What may lie on the right clock's day goes on counting in it; an earlier day's is done with.
+    if (days.earlier != days.today)
+        call.db.run("UPDATE OR IGNORE contest_tickets SET day = ? WHERE user = ? AND contest = ? AND day = ?",
+                    {days.today, call.user, contest, days.earlier});
+    call.db.run("DELETE FROM contest_tickets WHERE user = ? AND contest = ? AND day != ?",
+                {call.user, contest, days.today});
     call.db.run("INSERT INTO contest_tickets VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET change = change + ?4",
-                {call.user, contest, dayOf(call.now), change});
+                {call.user, contest, days.today, change});
+    noteCount(call, key);
+}
+
+std::int64_t dayYells(Call& call, UserId user, int contest, int entrant) {
+    const CountingDays days = countingDays(call, {"contest_yells", user, contest, entrant});
+    return call.db.number(
+        "SELECT count(*) FROM contest_yells WHERE user = ? AND contest = ? AND day IN (?, ?) AND entrant = ?",
+        {user, contest, days.today, days.earlier, entrant});
+}
+
+void addDayYell(Call& call, UserId user, int contest, int entrant) {
+    const CountKey key{"contest_yells", user, contest, entrant};
+    const CountingDays days = countingDays(call, key);
+    if (days.earlier != days.today)
+        call.db.run("UPDATE contest_yells SET day = ? WHERE user = ? AND contest = ? AND day = ? AND entrant = ?",
+                    {days.today, user, contest, days.earlier, entrant});
+    call.db.run("INSERT INTO contest_yells VALUES (?, ?, ?, ?)", {user, contest, entrant, days.today});
+    noteCount(call, key);
 }
 
 void addAvatarContestModule(Registry& registry) {

@@ -60,6 +60,12 @@ std::vector<UserId> membersOfEntrant(Call& call, int contest, int entrant);
 /// Tickets of the day, which every contest gives afresh each day.
 std::int64_t contestTickets(Call& call, int contest);
 void changeContestTickets(Call& call, int contest, std::int64_t change);
+/// How far the caller's tickets of a contest today stand from the day's own: what may lie on the right clock's day
+/// counts in it (`countingDays`).
+std::int64_t dayTicketsChanged(Call& call, int contest);
+/// The yells of `user` for `entrant` today, on the right clock's day likewise, and one more.
+std::int64_t dayYells(Call& call, UserId user, int contest, int entrant);
+void addDayYell(Call& call, UserId user, int contest, int entrant);
 inline constexpr int kContestTicketPrice = 3;
 inline constexpr int kContestDayTickets = 5;
 

@@ -279,6 +279,10 @@ std::vector<int> sweepstakesRounds(Call& call) {
 } // namespace
 
 void addDatedRowsModule(Registry& registry) {
+    // What a day's count whose rows keep no moment last counted, a row a key (`countingDays`).
+    registry.tables(
+        "CREATE TABLE IF NOT EXISTS last_counts (count TEXT, a INTEGER, b INTEGER, c INTEGER, day INTEGER, at INTEGER, "
+        "PRIMARY KEY (count, a, b, c))");
     // A standing ranking's periods begin every so many days from a fixed day (a Monday), and so do those of a special
     // ranking that no contest runs; a contest's are counted from the world's own first day, so whole days keep them.
     registry.cycles([](Call& call) {
@@ -310,9 +314,9 @@ void addDatedRowsModule(Registry& registry) {
     // What is done or paid once a local day, and the days played that the daily bonus, the days in a row, the days
     // away and a daily pack's shares count from: the spell's last day is the reading's, as on a right clock.
     registry.dated("attendance", "last", Dated::PlayedMoment);
-    for (const char* table :
-         {"goods", "suggestions", "board_pay", "couple_pay", "wishes", "typhoon_watch", "contest_tickets",
-          "contest_yells", "visits_counted", "visits_seen", "board_tally", "board_days", "board_answered"})
+    for (const char* table : {"goods", "suggestions", "board_pay", "couple_pay", "wishes", "typhoon_watch",
+                              "contest_tickets", "contest_yells", "visits_counted", "visits_seen", "board_tally",
+                              "board_days", "board_answered", "last_counts"})
         registry.dated(table, "day", Dated::PlayedDay);
     registry.dated("daily_packs", "day", Dated::PlayedDay);
     // Where the moment of what was counted or paid a day is kept, its day is the one that moment truly fell on: a
@@ -325,6 +329,25 @@ void addDatedRowsModule(Registry& registry) {
     registry.countedOn("board_pay", "day", "at");
     registry.countedOn("couple_pay", "day", "at");
     registry.countedOn("visits_seen", "day", "at");
+    // Those whose rows keep no moment go by the moment of their key's last count, which `last_counts` keeps with its
+    // day: a row of that day goes to the one it truly fell on, and then the count's own day.
+    registry.countedOn("suggestions", "day",
+                       "(SELECT at FROM last_counts WHERE count = 'suggestions' AND a = suggestions.user AND day = "
+                       "suggestions.day)");
+    registry.countedOn("visits_counted", "day",
+                       "(SELECT at FROM last_counts WHERE count = 'visits_counted' AND a = visits_counted.user AND "
+                       "day = visits_counted.day)");
+    registry.countedOn("contest_tickets", "day",
+                       "(SELECT at FROM last_counts WHERE count = 'contest_tickets' AND a = contest_tickets.user AND "
+                       "b = contest_tickets.contest AND day = contest_tickets.day)");
+    registry.countedOn("contest_yells", "day",
+                       "(SELECT at FROM last_counts WHERE count = 'contest_yells' AND a = contest_yells.user AND b = "
+                       "contest_yells.contest AND c = contest_yells.entrant AND day = contest_yells.day)");
+    registry.countedOn(
+        "wishes", "day",
+        "(SELECT at FROM last_counts WHERE count = 'wishes' AND a = wishes.owner AND b = wishes.user AND "
+        "day = wishes.day)");
+    registry.countedOn("last_counts", "day", "at");
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"users", "ap_time"},
@@ -355,6 +378,7 @@ void addDatedRowsModule(Registry& registry) {
              {"board_pay", "at"},
              {"couple_pay", "at"},
              {"visits_seen", "at"},
+             {"last_counts", "at"},
              {"board_reports", "reported"},
              {"couple_chat", "created"},
              {"couple_stays", "stay"},

@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "localserver/core/own_days.h"
 #include "localserver/core/registry.h"
 #include "localserver/modules/friend_requests.h"
 #include "localserver/modules/relations.h"
@@ -94,11 +95,15 @@ Json nextAdvice(Call& call) {
 /// Someone who is neither a friend nor asked, once a day.
 int nextSuggestion(Call& call) {
     const int today = dayOf(call.now);
-    if (call.db.number("SELECT COUNT(*) FROM suggestions WHERE user = ? AND day = ?", {call.user, today}) > 0)
+    const CountKey key{"suggestions", call.user};
+    const CountingDays days = countingDays(call, key);
+    if (call.db.number("SELECT COUNT(*) FROM suggestions WHERE user = ? AND day IN (?, ?)",
+                       {call.user, today, days.earlier}) > 0)
         return -1;
     for (const UserId id : call.db.numbers("SELECT id FROM users WHERE id < ? ORDER BY id", {kFirstPlayerId})) {
         if (areFriends(call, call.user, id) || hasAsked(call, call.user, id) || hasAsked(call, id, call.user)) continue;
         call.db.run("INSERT OR REPLACE INTO suggestions VALUES (?, ?)", {call.user, today});
+        noteCount(call, key);
         return id;
     }
     return -1;

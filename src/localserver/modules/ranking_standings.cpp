@@ -143,9 +143,13 @@ void countDeed(Call& call, const Deed& deed) {
 void countNeighbourVisits(Call& call) {
     if (call.user < kFirstPlayerId) return;
     const int today = dayOf(call.now);
-    if (call.db.number("SELECT COUNT(*) FROM visits_counted WHERE user = ? AND day = ?", {call.user, today}) > 0)
+    const CountKey key{"visits_counted", call.user};
+    const CountingDays days = countingDays(call, key);
+    if (call.db.number("SELECT COUNT(*) FROM visits_counted WHERE user = ? AND day IN (?, ?)",
+                       {call.user, today, days.earlier}) > 0)
         return;
     call.db.run("INSERT OR REPLACE INTO visits_counted VALUES (?, ?)", {call.user, today});
+    noteCount(call, key);
     if (isNeighbour(call, call.user)) return;
     const std::int64_t visitors = call.db.number(
         "SELECT COUNT(*) FROM friendships AS f WHERE f.user = ? AND NOT EXISTS (SELECT 1 FROM devices WHERE user = "
