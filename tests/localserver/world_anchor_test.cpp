@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -796,6 +797,13 @@ PlayedOn generatedOn(int number) {
     return number % 2 == 0 ? PlayedOn::Program : PlayedOn::ProgramInItsZone;
 }
 
+/// The seed of a generator of histories: the committed one, or GRELO_HISTORIES_SEED's, so that a rule can be tried on
+/// histories it was not mended on.
+unsigned historiesSeed(unsigned committed) {
+    const char* named = std::getenv("GRELO_HISTORIES_SEED");
+    return named == nullptr || *named == 0 ? committed : static_cast<unsigned>(std::strtoul(named, nullptr, 10));
+}
+
 /// The release's date of the generated histories: the tests' own, or the build's, which the program takes.
 Time generatedRelease() {
     return generatedOn(0) == PlayedOn::ThisProcess ? kReleased : releasedOn();
@@ -1384,7 +1392,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnWrongClocksPayEachDayOnceAndLapseNoth
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 64;
-    std::mt19937 random(146);
+    std::mt19937 random(historiesSeed(146));
     const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
     std::vector<std::string> broken;
     for (int number = 0; number < kHistories; ++number) {
@@ -1455,7 +1463,7 @@ TEST(NewWorldAnchor, GeneratedSpellsOverADayOfSummerTimesChangePayEachRightDayOn
         {"UTC", false},          {"Asia/Kolkata", false}};
     const char* kinds[] = {"over the clocks going back", "over the clocks going on", "over a midnight"};
     constexpr int kHistories = 48;
-    std::mt19937 random(1517);
+    std::mt19937 random(historiesSeed(1517));
     const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
     std::vector<std::string> broken;
     for (int number = 0; number < kHistories; ++number) {
@@ -1512,7 +1520,7 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 48;
-    std::mt19937 random(151);
+    std::mt19937 random(historiesSeed(151));
     const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
     const char* kinds[] = {"run past the release's date", "a restored shutdown time", "set right by hand in steps"};
     std::vector<std::string> broken;
@@ -1595,7 +1603,7 @@ TEST(NewWorldAnchor, GeneratedHeldClocksRunOnThroughShutdownsAreMovedOntoTheRigh
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 32;
-    std::mt19937 random(1515);
+    std::mt19937 random(historiesSeed(1515));
     const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
     std::vector<std::string> broken;
     for (int number = 0; number < kHistories; ++number) {
@@ -1670,7 +1678,7 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
     const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
                            "Asia/Kolkata", "Pacific/Chatham"};
     constexpr int kHistories = 48;
-    std::mt19937 random(1514);
+    std::mt19937 random(historiesSeed(1514));
     const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
     // As evenly over the orders of size as over each.
     const auto between = [&](Time from, Time to) {
