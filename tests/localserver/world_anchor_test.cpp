@@ -2020,5 +2020,56 @@ TEST(NewWorldAnchor, AMoveThatFailsHoldsTheWorldAndTheNextCommandTriesAgain) {
     EXPECT_TRUE(keepsEveryLapse(given, giftsLeft(*town.device), 4 * kMinute)) << "and nothing lapsed";
 }
 
+/// The spell's running week and sweepstakes round move at the set-right to the right clock's, which here hold rows
+/// of their own already: the neighbours' visits of three days counted, and a daily round's entries at its limit of 5.
+/// What both count truly fell in it: no more days than the right clock's week has had (the neighbours visit once a
+/// day), and no more entries than the round takes, the rest paid back. Keeping the larger of the days while adding the
+/// scores counted the spell's days twice; adding the entries passed the limit.
+TEST(NewWorldAnchor, APeriodMovedOntoOneThatHoldsRowsHoldsNoMoreThanTrulyFellInIt) {
+    // A release a month after the world's own first day, set right within a cycle of the calendar, so that what the
+    // right clock's periods hold here stands where it is put.
+    DeadBatteryTown town("anchor-merge", "farmer", kEarliestTrusted + 31 * kDay);
+    const Zone taipei = *Zone::named(kZone);
+    const ZoneScope zone(taipei);
+    const auto money = [&] {
+        return Database(town.saved.file).number("SELECT num FROM holdings WHERE user = 1001 AND kind = 4 AND item = 0");
+    };
+    town.after(kHour);
+    town.now();
+    const Time paidBefore = money();
+    ASSERT_EQ(town.device->send("sweep.apply", {{"id", "3"}, {"num", "5"}}).at("res_code"), 0);
+    ASSERT_EQ(money(), paidBefore - 5 * 100);
+    // A Wednesday afternoon: the right clock's week began on Monday, three days of it.
+    const Time real = timeIn("2024-02-14 15:00:00");
+    const int today = dayOf(real);
+    const Time week = startOfDay(today - (today + 3) % 7);
+    Database db(town.saved.file);
+    const std::int64_t visitors = db.number(
+        "SELECT COUNT(*) FROM friendships AS f WHERE f.user = 1001 AND NOT EXISTS (SELECT 1 FROM devices WHERE user = "
+        "f.friend)");
+    ASSERT_GT(visitors, 0);
+    const std::int64_t spellDays = db.number(
+        "SELECT IFNULL(SUM(days), 0) FROM neighbour_visits WHERE ranking = ? AND user = 1001", {kVisitsRanking});
+    ASSERT_GT(spellDays, 0) << "the spell's week counted the neighbours' visits";
+    db.run("INSERT INTO neighbour_visits (ranking, period, user, days) VALUES (?, ?, 1001, 3)", {kVisitsRanking, week});
+    db.run("INSERT INTO ranking_scores (ranking, period, entrant, score) VALUES (?, ?, 1001, ?)",
+           {kVisitsRanking, week, 3 * visitors});
+    db.run("INSERT INTO sweep_entries (user, sweep, round, num) VALUES (1001, 3, ?, 5)", {today});
+    town.after(2 * kMinute, real);
+    // Not a look at the farm, which pays the day's bonus.
+    ASSERT_EQ(town.device->send("sweep.list").at("res_code"), 0);
+    // The spell's week counts from its Monday, before the world began, and is paid with this one.
+    const std::int64_t days = std::max<std::int64_t>(3, spellDays);
+    EXPECT_EQ(db.number("SELECT days FROM neighbour_visits WHERE ranking = ? AND period = ? AND user = 1001",
+                        {kVisitsRanking, week}),
+              days);
+    EXPECT_EQ(db.number("SELECT score FROM ranking_scores WHERE ranking = ? AND period = ? AND entrant = 1001",
+                        {kVisitsRanking, week}),
+              days * visitors)
+        << "each day's visits once";
+    EXPECT_EQ(db.number("SELECT num FROM sweep_entries WHERE user = 1001 AND sweep = 3 AND round = ?", {today}), 5);
+    EXPECT_EQ(money(), paidBefore) << "what the round could not take paid back";
+}
+
 } // namespace
 } // namespace grelo::server

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "localserver/core/registry.h"
+#include "localserver/modules/inventory.h"
 #include "localserver/modules/ranking_periods.h"
 #include "localserver/modules/rankings.h"
 
@@ -84,8 +85,27 @@ Time calendarsWalked(const Redating& redating) {
 constexpr Time kPeriodAside = 1'000'000'000'000'000;
 
 /// Adds what a ranking's period `from` holds to the period `to`, and ends `from`: the scores are added, and the
-/// neighbours' visits counted once for the days counted the most.
-void mergePeriod(Call& call, int ranking, Time from, Time to) {
+/// neighbours' visit days of both, but no more days than `days` (what the right clock's period has had so far) or than
+/// one of them held alone; what they paid past that is taken off again, at the visitors the player has now.
+void mergePeriod(Call& call, int ranking, Time from, Time to, Time days) {
+    for (const Json& row : call.db.rows(
+             "SELECT f.user AS user, f.days AS was, t.days AS is_ FROM neighbour_visits AS f JOIN neighbour_visits AS "
+             "t ON t.ranking = f.ranking AND t.period = ? AND t.user = f.user WHERE f.ranking = ? AND f.period = ?",
+             {to, ranking, from})) {
+        const UserId user = row.at("user");
+        const Time was = row.at("was"), is = row.at("is_");
+        const Time kept = std::min(was + is, std::max({days, was, is}));
+        call.db.run("UPDATE neighbour_visits SET days = ? WHERE ranking = ? AND period = ? AND user = ?",
+                    {kept, ranking, to, user});
+        call.db.run("DELETE FROM neighbour_visits WHERE ranking = ? AND period = ? AND user = ?",
+                    {ranking, from, user});
+        if (kept < was + is)
+            call.db.run(
+                "UPDATE ranking_scores SET score = MAX(0, score - ?1 * (SELECT COUNT(*) FROM friendships AS f WHERE "
+                "f.user = ?2 AND NOT EXISTS (SELECT 1 FROM devices WHERE user = f.friend))) WHERE ranking = ?3 AND "
+                "period = ?4 AND entrant = ?2",
+                {was + is - kept, user, ranking, from});
+    }
     call.db.run(
         "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score FROM "
         "ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + excluded.score",
@@ -93,8 +113,7 @@ void mergePeriod(Call& call, int ranking, Time from, Time to) {
     call.db.run("DELETE FROM ranking_scores WHERE ranking = ? AND period = ?", {ranking, from});
     call.db.run(
         "INSERT INTO neighbour_visits (ranking, period, user, days) SELECT ranking, ?, user, days FROM "
-        "neighbour_visits WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = MAX(days, "
-        "excluded.days)",
+        "neighbour_visits WHERE ranking = ? AND period = ?",
         {to, ranking, from});
     call.db.run("DELETE FROM neighbour_visits WHERE ranking = ? AND period = ?", {ranking, from});
     // The scores' triggers have moved their standings; any other standing of the period goes with them.
@@ -160,11 +179,15 @@ void landSpellPeriods(Call& call, const Redating& redating) {
         }
         // Through a period past all, so that a period that goes where another still to go stands is not taken on.
         std::set<Time> targets;
+        // The days the right clock's period has had by the reading.
+        const auto daysIn = [&](Time to) {
+            return std::clamp<Time>(dayOf(redating.reading) - dayOf(to) + 1, 0, daysOf(ranking));
+        };
         for (const auto& [from, to] : moves) {
-            mergePeriod(call, ranking.id, from, to + kPeriodAside);
+            mergePeriod(call, ranking.id, from, to + kPeriodAside, daysIn(to));
             targets.insert(to);
         }
-        for (const Time to : targets) mergePeriod(call, ranking.id, to + kPeriodAside, to);
+        for (const Time to : targets) mergePeriod(call, ranking.id, to + kPeriodAside, to, daysIn(to));
     }
 }
 
@@ -182,7 +205,11 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
                     {redating.by / kDay / days + kAside, id, round(redating.from), round(redating.to)});
         call.db.run("UPDATE sweep_entries SET round = round - ? WHERE sweep = ? AND round >= ?",
                     {kAside, id, kAside / 2});
-        // The right clock's round may hold the spell's entries already, as a ranking's period may: they are added.
+        // The right clock's round may hold the spell's entries already, as a ranking's period may: they are added,
+        // up to the round's limit, and what both bought past it is paid back, as if it had been refused.
+        const std::int64_t limit = sweep.at("apply_num_limit");
+        const Item price{sweep.at("apply_type") == 0 ? ItemKind::Money : ItemKind::Gold, 0,
+                         sweep.at("apply_prize").get<std::int64_t>()};
         std::map<int, int> moves;
         for (const int was :
              call.db.numbers("SELECT DISTINCT round FROM sweep_entries WHERE sweep = ? AND round BETWEEN ? AND ?",
@@ -191,6 +218,17 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
             if (const int to = round(trulyEnded(redating, end)); to != was) moves.emplace(was, to);
         }
         const auto merge = [&](int from, int to) {
+            for (const Json& row : call.db.rows(
+                     "SELECT f.user AS user, f.num + t.num - ?1 AS over FROM sweep_entries AS f JOIN sweep_entries AS "
+                     "t ON t.user = f.user AND t.sweep = f.sweep AND t.round = ?2 WHERE ?1 > 0 AND f.sweep = ?3 AND "
+                     "f.round = ?4 AND f.num + t.num > ?1",
+                     {limit, to, id, from})) {
+                const UserId user = row.at("user");
+                const std::int64_t over = row.at("over");
+                give(call, user, {price.kind, 0, price.count * over});
+                call.db.run("UPDATE sweep_entries SET num = num - ? WHERE user = ? AND sweep = ? AND round = ?",
+                            {over, user, id, from});
+            }
             call.db.run(
                 "INSERT INTO sweep_entries (user, sweep, round, num) SELECT user, sweep, ?, num FROM sweep_entries "
                 "WHERE sweep = ? AND round = ? ON CONFLICT DO UPDATE SET num = num + excluded.num",
