@@ -56,16 +56,6 @@ void inParallel(int count, Work work, int threadCount = 4) {
     }
 }
 
-/// The ids of the outfit a newcomer may register in, with commas.
-std::string initialOutfit(Device& device, int sex) {
-    const Json reply = device.send("get_initial_avatar");
-    std::string ids;
-    for (const Json& id : reply.at("equip").at(sex)) {
-        ids += (ids.empty() ? "" : ",") + std::to_string(id.get<int>());
-    }
-    return ids;
-}
-
 /// What a newcomer on `device` sends to register as the `number`th player.
 Fields registration(Device& device, int number) {
     const int sex = number % 2;

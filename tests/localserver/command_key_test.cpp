@@ -160,16 +160,10 @@ TEST_F(CommandKeys, ARegistrationIsRepeatedForTheDeviceItMadeAPlayerAndALoginAsA
     ASSERT_EQ(newcomer.send("login", {{"uuid", uuid}}, "login").at("res_code"), 0);
     EXPECT_NE(newcomer.cookie(), firstSession);
 
-    std::string outfit;
-    const Json avatars = newcomer.send("get_initial_avatar");
-    for (const Json& id : avatars.at("equip").at(0)) {
-        outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
-    }
-    const Fields registration{{"name", "阿禾"}, {"sex", "0"}, {"by", "1990"},    {"bm", "1"},
-                              {"bd", "2"},      {"bp", "0"},  {"avatar", outfit}};
-    const Json registered = newcomer.send("register", registration, "register");
+    const Fields form = registration(newcomer, "阿禾", 0);
+    const Json registered = newcomer.send("register", form, "register");
     ASSERT_EQ(registered.at("res_code"), 0);
-    EXPECT_EQ(newcomer.send("register", registration, "register"), registered);
+    EXPECT_EQ(newcomer.send("register", form, "register"), registered);
 }
 
 /// What the world keeps for retries, read from its file.

@@ -372,14 +372,7 @@ struct Beside {
         }
         // Through the protocol, as the game registers.
         player_.login();
-        const std::vector<int> outfit = player_.send("get_initial_avatar").at("equip").at(0);
-        const Json registered = player_.send("register", {{"name", "農夫"},
-                                                          {"sex", "0"},
-                                                          {"by", "2000"},
-                                                          {"bm", "1"},
-                                                          {"bd", "1"},
-                                                          {"bp", "0"},
-                                                          {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+        const Json registered = registerNewcomer(player_, "農夫", 0);
         EXPECT_EQ(registered.at("res_code"), 0) << registered.dump();
     }
 

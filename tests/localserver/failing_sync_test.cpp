@@ -376,20 +376,15 @@ TEST(FailingSyncs, AKeyedRegistrationIsThereAfterTheRestartExactlyWhenItWasAnswe
         failing::syncs = saved.folder / "syncs fail";
         failing::writes = saved.folder / "writes fail";
         std::string cookie;
-        Fields registration{{"name", "阿禾"}, {"sex", "0"}, {"by", "1990"}, {"bm", "1"}, {"bd", "2"}, {"bp", "0"}};
+        Fields form;
         const Told told = sendOnAFailingDisk(
             saved, given,
             [&](Device& device) {
                 ASSERT_EQ(device.login().at("res_code"), 0);
                 cookie = device.cookie();
-                std::string outfit;
-                const Json avatars = device.send("get_initial_avatar");
-                for (const Json& id : avatars.at("equip").at(0)) {
-                    outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
-                }
-                registration["avatar"] = outfit;
+                form = registration(device, "阿禾", 0);
             },
-            [&](Device& device) { return device.post("register", registration, "register"); });
+            [&](Device& device) { return device.post("register", form, "register"); });
         const auto players = [&] {
             Database db(saved.file);
             return db.number("SELECT COUNT(*) FROM users WHERE name = '阿禾'");
@@ -401,7 +396,7 @@ TEST(FailingSyncs, AKeyedRegistrationIsThereAfterTheRestartExactlyWhenItWasAnswe
         {
             const LocalServer restarted(saved.options);
             Device again(restarted.port(), cookie);
-            EXPECT_EQ(again.send("register", registration, "register").at("res_code"), 0);
+            EXPECT_EQ(again.send("register", form, "register").at("res_code"), 0);
         }
         EXPECT_EQ(players(), 1) << "registered once";
         if (given.failing == Failing::Syncs) EXPECT_EQ(told, Told::Nothing);

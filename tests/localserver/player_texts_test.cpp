@@ -151,18 +151,6 @@ TEST_F(PlayerTexts, TextsOfOnlyHiddenCharactersOrBlanksAreEmpty) {
     }
 }
 
-/// A newcomer's registration under `name`.
-Json registerAs(Device& newcomer, const std::string& name) {
-    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(0);
-    return newcomer.send("register", {{"name", name},
-                                      {"sex", "0"},
-                                      {"by", "2000"},
-                                      {"bm", "1"},
-                                      {"bd", "1"},
-                                      {"bp", "0"},
-                                      {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
-}
-
 TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedByRegistrationTheCheckAndTheChange) {
     enum { kLength = 1, kCharacters = 2, kReserved = 3 };
     const std::pair<std::string, int> names[] = {
@@ -213,7 +201,7 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedByRegistrationTheCheckAndTh
     Device newcomer(server.port());
     newcomer.login();
     for (const auto& [name, reason] : names) {
-        for (const Json& reply : {send("check_name", {{"name", name}}), registerAs(newcomer, name),
+        for (const Json& reply : {send("check_name", {{"name", name}}), registerNewcomer(newcomer, name),
                                   send("user.change_name", {{"name", name}})}) {
             EXPECT_EQ(reply.at("res_code"), 2) << name;
             EXPECT_EQ(reply.value("name_error", 0), reason) << name;
@@ -221,7 +209,7 @@ TEST_F(PlayerTexts, NamesThatHideACharacterAreRefusedByRegistrationTheCheckAndTh
     }
     // Nothing refused was paid for or kept.
     EXPECT_EQ(status().at("gold"), gold);
-    EXPECT_EQ(registerAs(newcomer, "新芽").at("res_code"), 0);
+    EXPECT_EQ(registerNewcomer(newcomer, "新芽").at("res_code"), 0);
 }
 
 TEST_F(PlayerTexts, ANameThatLooksLikeOneInUseIsTakenForItByRegistrationTheCheckAndTheChange) {
@@ -233,8 +221,8 @@ TEST_F(PlayerTexts, ANameThatLooksLikeOneInUseIsTakenForItByRegistrationTheCheck
         Device owner(server.port()), newcomer(server.port());
         owner.login();
         newcomer.login();
-        ASSERT_EQ(registerAs(owner, taken).at("res_code"), 0) << taken;
-        for (const Json& reply : {send("check_name", {{"name", alike}}), registerAs(newcomer, alike),
+        ASSERT_EQ(registerNewcomer(owner, taken).at("res_code"), 0) << taken;
+        for (const Json& reply : {send("check_name", {{"name", alike}}), registerNewcomer(newcomer, alike),
                                   send("user.change_name", {{"name", alike}})}) {
             EXPECT_EQ(reply.at("res_code"), 3) << alike;
         }
@@ -253,7 +241,7 @@ TEST_F(PlayerTexts, ANameThatLooksLikeOneInUseIsTakenForItByRegistrationTheCheck
 TEST_F(PlayerTexts, ANameInFullwidthFormsCannotStandBesideItsPlainForm) {
     Device newcomer(server.port());
     newcomer.login();
-    ASSERT_EQ(registerAs(newcomer, "Ｆａｒｍ１").at("res_code"), 0);
+    ASSERT_EQ(registerNewcomer(newcomer, "Ｆａｒｍ１").at("res_code"), 0);
     EXPECT_EQ(send("check_name", {{"name", "Farm1"}}).at("res_code"), 3);
     EXPECT_EQ(send("user.change_name", {{"name", "Ｆarm1"}}).at("res_code"), 3);
     EXPECT_EQ(send("check_name", {{"name", "Farm2"}}).at("res_code"), 0);
@@ -291,7 +279,7 @@ TEST_F(PlayerTexts, ANameThatTheGamesFontsCannotDrawIsRefusedByRegistrationTheCh
         Device newcomer(server.port());
         newcomer.login();
         if (!drawn) {
-            for (const Json& reply : {send("check_name", {{"name", name}}), registerAs(newcomer, name),
+            for (const Json& reply : {send("check_name", {{"name", name}}), registerNewcomer(newcomer, name),
                                       send("user.change_name", {{"name", name}})}) {
                 EXPECT_EQ(reply.at("res_code"), 2) << name;
                 EXPECT_EQ(reply.value("name_error", 0), 2) << name;
@@ -299,7 +287,7 @@ TEST_F(PlayerTexts, ANameThatTheGamesFontsCannotDrawIsRefusedByRegistrationTheCh
             continue;
         }
         EXPECT_EQ(send("check_name", {{"name", name}}).at("res_code"), 0) << name;
-        EXPECT_EQ(registerAs(newcomer, name).at("res_code"), 0) << name;
+        EXPECT_EQ(registerNewcomer(newcomer, name).at("res_code"), 0) << name;
         // Past the characters: taken now.
         EXPECT_EQ(send("user.change_name", {{"name", name}}).at("res_code"), 3) << name;
     }

@@ -95,6 +95,23 @@ Json ServerTest::ok(const std::string& api, Fields fields) {
     return reply;
 }
 
+std::string initialOutfit(Device& device, int sex) {
+    const Json offered = device.send("get_initial_avatar");
+    std::string ids;
+    for (const Json& id : offered.at("equip").at(sex))
+        ids += (ids.empty() ? "" : ",") + std::to_string(id.get<int>());
+    return ids;
+}
+
+Fields registration(Device& device, const std::string& name, int sex) {
+    return {{"name", name}, {"sex", std::to_string(sex)},          {"by", "1998"}, {"bm", "3"}, {"bd", "21"},
+            {"bp", "0"},    {"avatar", initialOutfit(device, sex)}};
+}
+
+Json registerNewcomer(Device& device, const std::string& name, int sex) {
+    return device.send("register", registration(device, name, sex));
+}
+
 Json rowWith(const Json& rows, const std::string& key, const Json& value) {
     for (const Json& row : rows) {
         if (row.at(key) == value) return row;

@@ -98,6 +98,13 @@ std::string sandboxReceipt(const std::string& order, const std::string& product,
 std::string sandboxReceipt(const std::string& order, const std::string& product, std::int64_t bought,
                            const std::string& account);
 
+/// The ids of the first outfit the server offers a newcomer of `sex` (0 or 1), with commas, as the game sends them.
+std::string initialOutfit(Device& device, int sex);
+/// What the newcomer on `device` sends to register as `name`, born 21 March 1998, in that outfit.
+Fields registration(Device& device, const std::string& name, int sex = 1);
+/// Registers the newcomer on `device` so; the reply.
+Json registerNewcomer(Device& device, const std::string& name, int sex = 1);
+
 /// The first row whose `key` is `value`, or null.
 Json rowWith(const Json& rows, const std::string& key, const Json& value);
 

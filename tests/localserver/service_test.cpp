@@ -17,15 +17,11 @@ using ServiceTest = ServerTest;
 
 const Fields kEverything = {{"all", "1"}, {"req_revision", "-1"}, {"sum_revision", "-1"}};
 
-Fields registration(Device& device, const std::string& name) {
-    const std::vector<int> outfit = device.send("get_initial_avatar")["equip"][1];
-    return {{"name", name},
-            {"sex", "1"},
-            {"by", "2000"},
-            {"bm", "2"},
-            {"bd", "29"},
-            {"bp", "0"},
-            {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
+/// Born on a leap day, so that the same day of a year that has none is refused.
+Fields leapDayRegistration(Device& device, const std::string& name) {
+    Fields fields = registration(device, name);
+    fields["by"] = "2000", fields["bm"] = "2", fields["bd"] = "29";
+    return fields;
 }
 
 /// A folder that is gone after the test.
@@ -42,7 +38,7 @@ TEST_F(ServiceTest, ANewcomerRegistersAndLandsOnAPlayableFarm) {
     EXPECT_EQ(login["tutorial"], true);
     EXPECT_EQ(code("user.mypage2"), -34);
 
-    const Fields form = registration(device, "安安");
+    const Fields form = leapDayRegistration(device, "安安");
     for (const auto& [key, value, expected] : {std::tuple{"by", "2001", -1}, {"sex", "2", -1}, {"avatar", "1", 4}}) {
         Fields spoiled = form;
         spoiled[key] = value;

@@ -1475,14 +1475,7 @@ TEST_F(CrowdedServerTest, BesideAFloodOfNewDevicesANewcomerWhoTakesAMinuteRegist
     EXPECT_LT(issued, ServerOptions{}.devicesPerAddress);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(newcomer.send("check_name", {{"name", "新芽"}}).at("res_code"), 0);
-    const std::vector<int> outfit = newcomer.send("get_initial_avatar").at("equip").at(1);
-    const Json registered = newcomer.send("register", {{"name", "新芽"},
-                                                       {"sex", "1"},
-                                                       {"by", "1998"},
-                                                       {"bm", "3"},
-                                                       {"bd", "21"},
-                                                       {"bp", "0"},
-                                                       {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+    const Json registered = registerNewcomer(newcomer, "新芽");
     EXPECT_EQ(registered.at("res_code"), 0) << registered.dump();
     EXPECT_EQ(newcomer.login().at("registered"), true);
 }

@@ -182,14 +182,7 @@ TEST_F(TransferTest, AReceiptNamingNoAccountIsPaidToTheDevicesPlayerOrToTheAccou
 
 /// Registers a newcomer on `device` as the game does, and gives the new player's id.
 int registerOn(Device& device, const std::string& name) {
-    const std::vector<int> outfit = device.send("get_initial_avatar").at("equip").at(1);
-    const Json reply = device.send("register", {{"name", name},
-                                                {"sex", "1"},
-                                                {"by", "1998"},
-                                                {"bm", "3"},
-                                                {"bd", "21"},
-                                                {"bp", "0"},
-                                                {"avatar", fmt::format("{}", fmt::join(outfit, ","))}});
+    const Json reply = registerNewcomer(device, name);
     EXPECT_EQ(reply.at("res_code"), 0);
     return reply.value("user_id", 0);
 }

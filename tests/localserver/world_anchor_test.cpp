@@ -177,20 +177,7 @@ TEST(NewWorldAnchor, WhatTheWorldDatedBeforeItsFirstTrustedReadingIsMovedOntoIt)
         // And one who registers through the commands.
         Device& newcomer = *players.emplace_back(std::make_unique<Device>(server.port()));
         newcomer.login();
-        std::string outfit;
-        const Json avatar = newcomer.send("get_initial_avatar");
-        for (const Json& id : avatar.at("equip").at(0))
-            outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
-        ASSERT_EQ(newcomer
-                      .send("register", {{"name", "新來的"},
-                                         {"sex", "0"},
-                                         {"by", "1990"},
-                                         {"bm", "3"},
-                                         {"bd", "4"},
-                                         {"bp", "0"},
-                                         {"avatar", outfit}})
-                      .at("res_code"),
-                  0);
+        ASSERT_EQ(registerNewcomer(newcomer, "新來的", 0).at("res_code"), 0);
         Device& me = *players[0];
         const auto set = [&](const std::string& words) {
             me.send("user.return");
@@ -1880,20 +1867,7 @@ TEST(NewWorldAnchor, ANewcomerOnTheProgramAloneIsPaidEachRightDayOnce) {
     };
     start();
     device.login();
-    std::string outfit;
-    const Json avatar = device.send("get_initial_avatar");
-    for (const Json& id : avatar.at("equip").at(0))
-        outfit += (outfit.empty() ? "" : ",") + std::to_string(id.get<int>());
-    ASSERT_EQ(device
-                  .send("register", {{"name", "新來的"},
-                                     {"sex", "0"},
-                                     {"by", "1990"},
-                                     {"bm", "3"},
-                                     {"bd", "4"},
-                                     {"bp", "0"},
-                                     {"avatar", outfit}})
-                  .at("res_code"),
-              0);
+    ASSERT_EQ(registerNewcomer(device, "新來的", 0).at("res_code"), 0);
     const Time begun = timeIn(look(true).at("request_dttm"), zone);
     EXPECT_GE(begun, releasedOn()) << "begun at the release's date";
     EXPECT_LT(begun, releasedOn() + kDay) << "begun at the release's date";

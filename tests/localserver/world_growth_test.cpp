@@ -179,19 +179,6 @@ TEST(WorldGrowthTest, KeptPlacesAgreeWithCountingEveryBetterScore) {
     }
 }
 
-/// Registers the newcomer on `device` as the game does, and gives the result code.
-int registerNewcomer(Device& device, const std::string& name) {
-    const std::vector<int> outfit = device.send("get_initial_avatar").at("equip").at(1);
-    const Fields fields = {{"name", name},
-                           {"sex", "1"},
-                           {"by", "1998"},
-                           {"bm", "3"},
-                           {"bd", "21"},
-                           {"bp", "0"},
-                           {"avatar", fmt::format("{}", fmt::join(outfit, ","))}};
-    return device.send("register", fields).at("res_code");
-}
-
 TEST(WorldGrowthTest, DevicesWithoutAPlayerAreBoundedPerAddressAndLiveAnHourWhateverOthersMake) {
     ServerOptions options = ServerTest::options();
     options.devicesPerAddress = 4;
@@ -212,7 +199,7 @@ TEST(WorldGrowthTest, DevicesWithoutAPlayerAreBoundedPerAddressAndLiveAnHourWhat
     }
     // The newcomer who was typing a name all the while registers, which frees its place.
     EXPECT_EQ(newcomer.send("check_name", {{"name", "新芽"}}).at("res_code"), 0);
-    EXPECT_EQ(registerNewcomer(newcomer, "新芽"), 0);
+    EXPECT_EQ(registerNewcomer(newcomer, "新芽").at("res_code"), 0);
     EXPECT_EQ(newcomer.login().at("registered"), true);
     Device late(server.port());
     EXPECT_EQ(late.login().at("res_code"), 0);
