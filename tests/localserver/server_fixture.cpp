@@ -98,8 +98,7 @@ Json ServerTest::ok(const std::string& api, Fields fields) {
 std::string initialOutfit(Device& device, int sex) {
     const Json offered = device.send("get_initial_avatar");
     std::string ids;
-    for (const Json& id : offered.at("equip").at(sex))
-        ids += (ids.empty() ? "" : ",") + std::to_string(id.get<int>());
+    for (const Json& id : offered.at("equip").at(sex)) ids += (ids.empty() ? "" : ",") + std::to_string(id.get<int>());
     return ids;
 }
 
