@@ -355,5 +355,113 @@ TEST(LocalProgramsTest, AProgramOfAFewFilesAskedOfDuringALookThroughLargeOnesIsT
     for (const pid_t each : large) endChild(each);
 }
 
+/// A program apart that holds its connections: for each byte 'c' it connects once more, and for 'r' it closes its
+/// first connection and connects again, so that the new one takes the number the old one had.
+pid_t reconnectingOnRequest(const Listener& listener, int& go) {
+    int told[2];
+    EXPECT_EQ(pipe(told), 0);
+    const pid_t child = fork();
+    setpgid(child == 0 ? 0 : child, 0);
+    if (child != 0) {
+        close(told[0]);
+        go = told[1];
+        return child;
+    }
+    dup2(told[0], STDIN_FILENO);
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    std::vector<int> held;
+    for (char byte = 0; ::read(STDIN_FILENO, &byte, 1) == 1;) {
+        if (byte == 'r' && !held.empty()) {
+            const int first = *std::ranges::min_element(held);
+            close(first);
+            std::erase(held, first);
+        }
+        const int fd = listener.connectTo();
+        if (fd < 0) _exit(2);
+        held.push_back(fd);
+    }
+    _exit(0);
+}
+
+// What is asked meanwhile is looked up in the system's table together, a few dozen in one message, rather than by a
+// message each;
+// and a process looked through again has its files read only where they may have changed: a number that held the
+// peer of a connection the gate still holds, not hung up, still does. A number taken again by a new connection once
+// the old one closed is read, and the new one told.
+TEST(LocalProgramsTest, WhatIsAskedMeanwhileIsLookedUpTogetherAndAProcessLookedThroughAgainHasOnlyItsChangedFilesRead) {
+    constexpr int kHeld = 200;
+    rlimit bound{};
+    getrlimit(RLIMIT_NOFILE, &bound);
+    bound.rlim_cur = bound.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &bound);
+    Listener listener;
+    int go = -1;
+    const pid_t program = reconnectingOnRequest(listener, go);
+    const auto send = [&](char byte) {
+        EXPECT_EQ(::write(go, &byte, 1), 1);
+        return listener.accept();
+    };
+
+    Told told;
+    // The finder is held in its first telling until all the rest has been asked.
+    std::mutex holding;
+    std::condition_variable changed;
+    bool telling = false, allAsked = false;
+    LocalPrograms finder([&](const auto& found) {
+        {
+            std::unique_lock lock(holding);
+            telling = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return allAsked; });
+        }
+        told.take(found);
+    });
+    std::vector<int> accepted;
+    for (int i = 0; i < kHeld; ++i) {
+        accepted.push_back(send('c'));
+        finder.own(accepted.back(), true);
+    }
+    finder.ask(accepted[0], 0);
+    {
+        std::unique_lock lock(holding);
+        changed.wait(lock, [&] { return telling; });
+    }
+    const std::size_t queriesBefore = finder.work().queries;
+    for (int i = 1; i < kHeld; ++i) finder.ask(accepted[i], static_cast<std::uint64_t>(i));
+    {
+        const std::scoped_lock lock(holding);
+        allAsked = true;
+    }
+    changed.notify_all();
+    for (int i = 0; i < kHeld; ++i) EXPECT_EQ(told.of(static_cast<std::uint64_t>(i)), LocalPrograms::nameOf(program));
+    EXPECT_LE(finder.work().queries - queriesBefore,
+              (kHeld - 1 + LocalPrograms::kAskedAtOnce - 1) / LocalPrograms::kAskedAtOnce)
+        << "messages to the system for " << kHeld - 1 << " asks";
+
+    // Another connection: its process is looked through again, and only the files that are not the peers of what the
+    // gate holds are read.
+    const LocalPrograms::Work before = finder.work();
+    accepted.push_back(send('c'));
+    finder.own(accepted.back(), true);
+    finder.ask(accepted.back(), kHeld);
+    EXPECT_EQ(told.of(kHeld), LocalPrograms::nameOf(program));
+    const LocalPrograms::Work after = finder.work();
+    EXPECT_GE(after.files - before.files, static_cast<std::size_t>(kHeld)) << "its files looked at";
+    EXPECT_LE(after.links - before.links, static_cast<std::size_t>(filesOf(program) - kHeld) + 1)
+        << "links read of " << filesOf(program) << " files";
+    EXPECT_EQ(after.queries - before.queries, 1U);
+
+    // Its first connection closed and another in its number: the gate's end has heard it hang up, so the number is
+    // read again and the new connection found.
+    accepted.push_back(send('r'));
+    finder.own(accepted.back(), true);
+    finder.ask(accepted.back(), kHeld + 1);
+    EXPECT_EQ(told.of(kHeld + 1), LocalPrograms::nameOf(program)) << "a new connection in a number read before";
+
+    close(go);
+    for (const int fd : accepted) close(fd);
+    endChild(program);
+}
+
 } // namespace
 } // namespace grelo::server

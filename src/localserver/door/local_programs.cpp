@@ -156,6 +156,7 @@ LocalPrograms::LocalPrograms(Found found)
     : self_(getpid()),
       ownable_(fileNumbers()),
       owned_(std::make_unique<std::atomic<bool>[]>(ownable_)),
+      generation_(std::make_unique<std::atomic<std::uint32_t>[]>(ownable_)),
       game_(std::make_unique<std::atomic<bool>[]>(ownable_)),
       asking_(std::make_unique<std::atomic<std::uint64_t>[]>(ownable_)),
       found_(std::move(found)),
@@ -173,35 +174,49 @@ LocalPrograms::~LocalPrograms() {
     if (diag_ >= 0) close(diag_);
 }
 
-std::string LocalPrograms::nameOf(int pid) {
+std::optional<LocalPrograms::Identity> LocalPrograms::identityOf(int pid) {
     // "pid (name) state parent group ...": the name may hold spaces and brackets, so the fields are read past its
     // last bracket.
-    const std::string folder = "/proc/" + std::to_string(pid);
     std::array<char, 512> stat{};
     std::size_t length = 0;
-    if (const int fd = open((folder + "/stat").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    if (const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         const ssize_t got = ::read(fd, stat.data(), stat.size() - 1);
         length = got > 0 ? static_cast<std::size_t>(got) : 0;
         close(fd);
     }
     const std::string_view fields(stat.data(), length);
     const auto named = fields.rfind(')');
-    int parent = 0, group = 0;
+    Identity identity;
     char state = 0;
-    struct stat image {};
+    int parent = 0;
     if (named == std::string_view::npos ||
-        std::sscanf(stat.data() + named + 1, " %c %d %d", &state, &parent, &group) != 3 || group <= 0 ||
-        ::stat((folder + "/exe").c_str(), &image) != 0) {
-        return std::string(kNamed) + std::to_string(pid);
+        std::sscanf(stat.data() + named + 1,
+                    " %c %d %d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &state, &parent,
+                    &identity.group, &identity.start) != 4 ||
+        identity.group <= 0) {
+        return std::nullopt;
     }
-    return std::string(kNamed) + std::to_string(group) + " " + std::to_string(image.st_dev) + ":" +
-           std::to_string(image.st_ino);
+    return identity;
+}
+
+std::optional<std::string> LocalPrograms::imageOf(int pid) {
+    struct stat image {};
+    if (::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &image) != 0) return std::nullopt;
+    return std::to_string(image.st_dev) + ":" + std::to_string(image.st_ino);
+}
+
+std::string LocalPrograms::nameOf(int pid) {
+    const auto identity = identityOf(pid);
+    const auto image = identity ? imageOf(pid) : std::nullopt;
+    if (!image) return std::string(kNamed) + std::to_string(pid);
+    return std::string(kNamed) + std::to_string(identity->group) + " " + *image;
 }
 
 void LocalPrograms::own(int socket, bool owned) {
     if (socket < 0 || static_cast<std::size_t>(socket) >= ownable_) return;
     owned_[socket] = owned;
     if (!owned) {
+        ++generation_[socket];
         game_[socket] = false;
         asking_[socket] = 0;
     }
@@ -225,48 +240,69 @@ std::optional<std::string> LocalPrograms::gameOf(int socket) const {
     return std::string(kGame);
 }
 
-std::optional<std::uint64_t> LocalPrograms::peerOf(int socket) {
-    const auto ends = diag_ < 0 ? std::nullopt : peersEnds(socket);
-    if (!ends) return std::nullopt;
-    struct {
+std::vector<std::optional<std::uint64_t>> LocalPrograms::peersOf(const std::vector<Asked>& asked) {
+    std::vector<std::optional<std::uint64_t>> peers(asked.size());
+    if (diag_ < 0) return peers;
+    // The lookups of all that was asked go to the system together, a few dozen in one message, each answered by its
+    // own; rather than a call and an answer for each, or one listing, which walks the system's whole table, the
+    // sockets that wait out their close among them. What fits in what the system holds for us is sent at once.
+    struct Request {
         nlmsghdr header;
         inet_diag_req_v2 request;
-    } asked{};
-    asked.header = {.nlmsg_len = sizeof asked,
-                    .nlmsg_type = SOCK_DIAG_BY_FAMILY,
-                    .nlmsg_flags = NLM_F_REQUEST,
-                    .nlmsg_seq = ++sequence_};
-    asked.request = {.sdiag_family = static_cast<std::uint8_t>(ends->family),
-                     .sdiag_protocol = IPPROTO_TCP,
-                     .idiag_states = ~0U,
-                     .id = ends->id};
-    sockaddr_nl kernel{.nl_family = AF_NETLINK};
-    if (sendto(diag_, &asked, sizeof asked, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) < 0) {
-        return std::nullopt;
-    }
-    // The system answers as it is asked; what is not there at once is never waited for, nor an older answer taken.
-    std::array<char, 8192> answer{};
-    for (;;) {
-        const ssize_t got = recv(diag_, answer.data(), answer.size(), MSG_DONTWAIT);
-        if (got <= 0) return std::nullopt;
-        const auto length = static_cast<std::size_t>(got);
-        for (std::size_t at = 0; at + sizeof(nlmsghdr) <= length;) {
-            nlmsghdr header{};
-            std::memcpy(&header, answer.data() + at, sizeof header);
-            if (header.nlmsg_len < sizeof header || at + header.nlmsg_len > length) break;
-            if (header.nlmsg_seq == sequence_) {
-                if (header.nlmsg_type != SOCK_DIAG_BY_FAMILY ||
-                    header.nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
-                    return std::nullopt;
+    };
+    std::vector<Request> requests;
+    std::vector<std::size_t> of;
+    static thread_local std::vector<char> answer(64 * 1024);
+    for (std::size_t next = 0; next < asked.size();) {
+        requests.clear();
+        of.clear();
+        const std::uint32_t first = sequence_ + 1;
+        for (; next < asked.size() && requests.size() < kAskedAtOnce; ++next) {
+            const auto ends = peersEnds(asked[next].socket);
+            if (!ends) continue;
+            Request& one = requests.emplace_back();
+            one.header = {.nlmsg_len = sizeof(Request),
+                          .nlmsg_type = SOCK_DIAG_BY_FAMILY,
+                          .nlmsg_flags = NLM_F_REQUEST,
+                          .nlmsg_seq = ++sequence_};
+            one.request = {.sdiag_family = static_cast<std::uint8_t>(ends->family),
+                           .sdiag_protocol = IPPROTO_TCP,
+                           .idiag_states = ~0U,
+                           .id = ends->id};
+            of.push_back(next);
+        }
+        if (requests.empty()) continue;
+        ++queries_;
+        sockaddr_nl kernel{.nl_family = AF_NETLINK};
+        if (sendto(diag_, requests.data(), requests.size() * sizeof(Request), 0, reinterpret_cast<sockaddr*>(&kernel),
+                   sizeof kernel) < 0) {
+            continue;
+        }
+        // The system answers within the call, each its answer or its error; what is not there at once is never
+        // waited for, nor an older answer taken.
+        for (std::size_t answered = 0; answered < requests.size();) {
+            const ssize_t got = recv(diag_, answer.data(), answer.size(), MSG_DONTWAIT);
+            if (got <= 0) break;
+            const auto length = static_cast<std::size_t>(got);
+            for (std::size_t at = 0; at + sizeof(nlmsghdr) <= length;) {
+                nlmsghdr header{};
+                std::memcpy(&header, answer.data() + at, sizeof header);
+                if (header.nlmsg_len < sizeof header || at + header.nlmsg_len > length) break;
+                const std::uint32_t which = header.nlmsg_seq - first;
+                if (which < requests.size()) {
+                    ++answered;
+                    if (header.nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+                        header.nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                        inet_diag_msg found{};
+                        std::memcpy(&found, answer.data() + at + NLMSG_LENGTH(0), sizeof found);
+                        if (found.idiag_inode != 0) peers[of[which]] = found.idiag_inode;
+                    }
                 }
-                inet_diag_msg found{};
-                std::memcpy(&found, answer.data() + at + NLMSG_LENGTH(0), sizeof found);
-                if (found.idiag_inode == 0) return std::nullopt;
-                return found.idiag_inode;
+                at += NLMSG_ALIGN(header.nlmsg_len);
             }
-            at += NLMSG_ALIGN(header.nlmsg_len);
         }
     }
+    return peers;
 }
 
 void LocalPrograms::ask(int socket, std::uint64_t ticket) {
@@ -281,7 +317,8 @@ void LocalPrograms::ask(int socket, std::uint64_t ticket) {
     wake_.notify_one();
 }
 
-std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
+std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid, const Files* last,
+                                                             const Holdings& holdings) const {
     if (pid == self_) return ownSockets();
     const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
     const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -302,11 +339,44 @@ std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
         }
         numbers.push_back(fd);
     }
+    files_ += numbers.size();
+    // A number that held the peer of a connection the gate still holds holds it still while the gate's end has not
+    // heard it hang up: a socket closed under that number would have ended the connection. Most of a flood's are
+    // such, while their commands wait.
+    std::unordered_map<int, std::uint64_t> kept;
+    if (last != nullptr) {
+        std::vector<std::pair<int, std::uint64_t>> maybe;
+        std::vector<pollfd> ours;
+        std::vector<std::uint32_t> generations;
+        for (std::size_t i = 0; i < last->numbers.size(); ++i) {
+            const auto holding = holdings.find(last->sockets[i]);
+            if (holding == holdings.end()) continue;
+            const int socket = holding->second.socket;
+            if (!owned_[socket] || generation_[socket] != holding->second.generation) continue;
+            maybe.emplace_back(last->numbers[i], last->sockets[i]);
+            ours.push_back({.fd = socket, .events = POLLRDHUP});
+            generations.push_back(holding->second.generation);
+        }
+        if (!ours.empty() && poll(ours.data(), ours.size(), 0) >= 0) {
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                const bool gone = (ours[i].revents & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) != 0;
+                // Asked again after the poll, so that a number the gate let go of meanwhile is not taken for it.
+                if (!gone && owned_[ours[i].fd] && generation_[ours[i].fd] == generations[i]) {
+                    kept.emplace(maybe[i].first, maybe[i].second);
+                }
+            }
+        }
+    }
     constexpr std::string_view kSocket = "socket:[";
     Files held{.count = numbers.size()};
-    files_ += numbers.size();
     std::array<char, 16> name{};
     for (const int fd : numbers) {
+        if (const auto still = kept.find(fd); still != kept.end()) {
+            held.sockets.push_back(still->second);
+            held.numbers.push_back(fd);
+            continue;
+        }
+        ++links_;
         std::array<char, 64> link{};
         *std::to_chars(name.data(), name.data() + name.size() - 1, fd).ptr = 0;
         const ssize_t length = readlinkat(dirfd(files), name.data(), link.data(), link.size() - 1);
@@ -315,6 +385,7 @@ std::optional<LocalPrograms::Files> LocalPrograms::socketsOf(int pid) const {
         std::uint64_t inode = 0;
         std::from_chars(target.data() + kSocket.size(), target.data() + target.size(), inode);
         held.sockets.push_back(inode);
+        held.numbers.push_back(fd);
     }
     closedir(files);
     return held;
@@ -335,6 +406,7 @@ std::optional<LocalPrograms::Files> LocalPrograms::ownSockets() const {
     for (std::size_t fd = 0; fd < std::min(numbers, ownable_); ++fd) {
         if (!owned_[fd]) asked.push_back({.fd = static_cast<int>(fd)});
     }
+    ownNumbers_ = asked.size();
     if (poll(asked.data(), asked.size(), 0) < 0) return std::nullopt;
     Files held;
     for (const pollfd& file : asked) {
@@ -354,7 +426,12 @@ void LocalPrograms::find() {
     struct Heard {
         std::string name;
         std::vector<std::uint64_t> sockets;
+        std::vector<int> numbers;
         Clock::time_point held;
+        /// When it started, and the file it ran then: a process's image is read once, its number taken again by
+        /// another process is told by its start.
+        unsigned long long start = 0;
+        std::string image;
     };
     std::unordered_map<int, Heard> heard;
     std::unordered_map<std::uint64_t, int> holderOf;
@@ -377,6 +454,8 @@ void LocalPrograms::find() {
         found_(found);
         found.clear();
     };
+    Holdings holdings;
+    std::size_t holdingsSwept = 0;
     // The server's own process is heard of from the start: a game with its server in one process asks from there.
     heard[self_].held = Clock::time_point::max();
     const auto takeAsked = [&] {
@@ -386,10 +465,22 @@ void LocalPrograms::find() {
             askedSince_ = false;
         }
         const auto now = Clock::now();
-        for (const Asked& one : asked) {
-            if (!stillAsked(one)) continue;
-            const auto peer = peerOf(one.socket);
+        std::erase_if(asked, [&](const Asked& one) { return !stillAsked(one); });
+        const auto peers = peersOf(asked);
+        // What the gate let go of since is no connection's any more.
+        if (holdings.size() > 2 * holdingsSwept + 64) {
+            std::erase_if(holdings, [&](const auto& one) {
+                return !owned_[one.second.socket] || generation_[one.second.socket] != one.second.generation;
+            });
+            holdingsSwept = holdings.size();
+        }
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            const Asked& one = asked[i];
+            const auto& peer = peers[i];
             if (!peer) continue;
+            if (one.socket >= 0 && static_cast<std::size_t>(one.socket) < ownable_) {
+                holdings[*peer] = {.socket = one.socket, .generation = generation_[one.socket]};
+            }
             if (const auto holder = holderOf.find(*peer); holder != holderOf.end()) {
                 Heard& of = heard[holder->second];
                 found.push_back({.socket = one.socket, .ticket = one.ticket, .name = of.name});
@@ -404,8 +495,10 @@ void LocalPrograms::find() {
     // Notes what a process holds now, and takes from those wanted the ones it holds.
     const auto lookThrough = [&](int pid) {
         ++processes_;
-        auto files = socketsOf(pid);
         const auto known = heard.find(pid);
+        std::optional<Files> last;
+        if (known != heard.end()) last = Files{.sockets = known->second.sockets, .numbers = known->second.numbers};
+        auto files = socketsOf(pid, last ? &*last : nullptr, holdings);
         if (known != heard.end()) {
             for (const std::uint64_t inode : known->second.sockets) {
                 if (const auto holder = holderOf.find(inode); holder != holderOf.end() && holder->second == pid) {
@@ -413,14 +506,30 @@ void LocalPrograms::find() {
                 }
             }
             known->second.sockets.clear();
+            known->second.numbers.clear();
             if (!files && pid != self_) heard.erase(known);
         }
         if (!files) return;
         std::string name;
+        unsigned long long start = 0;
+        std::string image;
+        // Its job may have changed since, but not its image while its start is the same.
+        const auto named = [&] {
+            const auto identity = identityOf(pid);
+            if (identity && known != heard.end() && known->second.start == identity->start &&
+                !known->second.image.empty()) {
+                image = known->second.image;
+            } else if (identity) {
+                image = imageOf(pid).value_or("");
+            }
+            if (!identity || image.empty()) return std::string(kNamed) + std::to_string(pid);
+            start = identity->start;
+            return std::string(kNamed) + std::to_string(identity->group) + " " + image;
+        };
         for (const std::uint64_t inode : files->sockets) {
             const auto peer = wanted.find(inode);
             if (peer == wanted.end()) continue;
-            if (name.empty()) name = nameOf(pid);
+            if (name.empty()) name = named();
             found.push_back({.socket = peer->second.asked.socket, .ticket = peer->second.asked.ticket, .name = name});
             wanted.erase(peer);
         }
@@ -428,12 +537,17 @@ void LocalPrograms::find() {
         Heard& of = heard[pid];
         if (!name.empty()) {
             of.name = std::move(name);
+            of.start = start;
+            of.image = std::move(image);
             of.held = std::max(of.held, Clock::now());
         } else if (of.name.empty()) {
-            of.name = nameOf(pid);
+            of.name = named();
+            of.start = start;
+            of.image = std::move(image);
         }
         for (const std::uint64_t inode : files->sockets) holderOf[inode] = pid;
         of.sockets = std::move(files->sockets);
+        of.numbers = std::move(files->numbers);
     };
     std::vector<int> byHeld;
     // When the processes of more than a game's few sockets may be looked through again, and whether some asked of wait
@@ -449,8 +563,9 @@ void LocalPrograms::find() {
         for (std::size_t i = 0; i < at; ++i) {
             const auto known = heard.find(byHeld[i]);
             if (known == heard.end()) continue;
-            // The server's own process comes first whatever it holds; the rest are by what they held.
-            const std::size_t smaller = known->second.sockets.size();
+            // The server's own process comes first whatever it holds; the rest are by what they held. Its look costs
+            // what it asks of the system.
+            const std::size_t smaller = byHeld[i] == self_ ? ownNumbers_ : known->second.sockets.size();
             if (kFarSmaller * smaller > size) continue;
             if (spent + smaller > size) break;
             spent += smaller + 1;
@@ -503,6 +618,7 @@ void LocalPrograms::find() {
             };
             const auto now = Clock::now();
             Clock::duration onLarge{};
+            std::size_t few = 0;
             deferred = false;
             for (std::size_t at = 0; at < byHeld.size(); ++at) {
                 if (!stillWanted()) break;
@@ -516,11 +632,17 @@ void LocalPrograms::find() {
                     continue;
                 }
                 const std::size_t size = known->second.sockets.size();
-                // The rest hold more than a game's few: a flood's, looked through as often as its last look took at
-                // most, so that telling its thousands takes half a core at most and never the door's.
-                const bool large = pid != self_ && size > kFewSockets;
+                // Past a game's few sockets, those of fewest first, the rest are a flood's, one process of many or
+                // many of a few: looked through as often as their last look took at most, so that telling their
+                // thousands takes half a core at most and never the door's, however many asks they bring. So is the
+                // server's own process beside the thousands its gate holds, each of whose numbers its look asks of
+                // the system: its game tells its own sockets, which no look is needed for.
+                const bool large =
+                    pid == self_ ? ownNumbers_ > kCrowdOfFiles / 4 : size > kFewSockets || few + size + 1 > kFewOfAPass;
+                if (!large && pid != self_) few += size + 1;
                 if (large && Clock::now() < largeDue) {
                     deferred = true;
+                    if (pid == self_) continue;
                     break;
                 }
                 const auto began = Clock::now();

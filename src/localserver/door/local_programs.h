@@ -42,12 +42,15 @@ private:
 /// it the requests that carry no player's name are one client, and a newcomer's first requests wait behind every
 /// whole command another program keeps sending. The system knows: the peer's socket is a file of its owner's.
 ///
-/// What telling costs is bounded by what is asked, not by the machine: the peer's socket is looked up alone in the
-/// system's table (`sock_diag`), and then among the sockets of the processes that held one asked of before (each
-/// such process looked through once for all that were asked meanwhile, those of fewest files first), and only what
-/// none of them holds is looked for around the machine, newest processes first and a few at a time, between which
-/// every new ask is answered again from those heard of. A process that has gone or held nothing asked of for a while is
-/// forgotten.
+/// What telling costs is bounded by what is asked, not by the machine: the peers of all that was asked meanwhile are
+/// looked up in the system's table (`sock_diag`) together, `kAskedAtOnce` in one message, and then among the
+/// sockets of the processes that held one asked of before (each such process looked through once for all that were
+/// asked meanwhile, those of fewest files first, and of its files only those that may have changed: one that held the
+/// peer of a connection the gate still holds, not hung up, holds it still), and only what none of them holds is looked
+/// for around the machine, newest processes first and a few at a time, between which every new ask is answered again
+/// from those heard of. A process that has gone or held nothing asked of for a while is forgotten. A process's image is
+/// read once, while its start says it is the process it was (its number may be another's since); a process that runs
+/// another file once heard of stays the program it was, which gains it nothing.
 ///
 /// Only a program of a few files is told apart (`kCrowdOfFiles`): looking through one costs a look at each of its
 /// files, and one that holds thousands is itself a crowd, which stays its address. The server's own process counts
@@ -77,6 +80,10 @@ public:
     /// A process of more sockets than a game's few connections is looked through again at most as often as the last
     /// look through such ones took, and 10 ms at least after it: a flood's, whose thousands of clients come and go.
     static constexpr std::size_t kFewSockets = 16;
+    /// So are the processes of a pass past this many sockets, those of fewest first: a flood's many of a few each.
+    static constexpr std::size_t kFewOfAPass = 4 * kFewSockets;
+    /// The peers looked up in one message to the system: their answers fit in what it holds for the finder.
+    static constexpr std::size_t kAskedAtOnce = 64;
     /// A process heard of that has held nothing asked of for this long is forgotten.
     static constexpr std::chrono::seconds kForgotten{20};
 
@@ -113,13 +120,16 @@ public:
     static constexpr std::string_view kGame = "the game in this process";
 
     /// What telling has cost so far: the processes looked through, those of them looked through around the machine
-    /// (none heard of), and the files looked at in them.
+    /// (none heard of), the files looked at in them and those of them whose link was read, and the messages sent to
+    /// the system's table of sockets.
     struct Work {
         std::size_t processes = 0;
         std::size_t around = 0;
         std::size_t files = 0;
+        std::size_t links = 0;
+        std::size_t queries = 0;
     };
-    Work work() const { return {processes_, around_, files_}; }
+    Work work() const { return {processes_, around_, files_, links_, queries_}; }
 
     /// The name a program is known by as a client: this, its job's number and its image's; a process whose image
     /// cannot be told is named by its own id.
@@ -127,20 +137,40 @@ public:
     static std::string nameOf(int pid);
 
 private:
+    /// A process's job, and when it started.
+    struct Identity {
+        int group = 0;
+        unsigned long long start = 0;
+    };
+    static std::optional<Identity> identityOf(int pid);
+    /// The file a process runs, as its device and inode.
+    static std::optional<std::string> imageOf(int pid);
+
+private:
     struct Asked {
         int socket = -1;
         std::uint64_t ticket = 0;
     };
-    /// The system's name (inode) of the peer's end of a loopback TCP connection; none for another machine's, or
-    /// one the system no longer knows. On the finder's thread.
-    std::optional<std::uint64_t> peerOf(int socket);
+    /// The system's names (inodes) of the peers' ends of loopback TCP connections, in the order asked; none for
+    /// another machine's, or one the system no longer knows. On the finder's thread.
+    std::vector<std::optional<std::uint64_t>> peersOf(const std::vector<Asked>& asked);
     struct Files {
         std::size_t count = 0;
         std::vector<std::uint64_t> sockets;
+        /// The file number of each socket.
+        std::vector<int> numbers;
     };
+    /// A connection the gate holds, as the finder saw it asked: its socket here and what its number was then.
+    struct Holding {
+        int socket = -1;
+        std::uint32_t generation = 0;
+    };
+    /// Of a peer's socket asked of, the connection it is the other end of.
+    using Holdings = std::unordered_map<std::uint64_t, Holding>;
     /// The files a process holds and its sockets among them, or none if it holds more than `kCrowdOfFiles`, or
-    /// cannot be looked at.
-    std::optional<Files> socketsOf(int pid) const;
+    /// cannot be looked at. A file that held a socket `last` time and is the peer of a connection the gate still
+    /// holds, not hung up, is taken as it was without reading its link.
+    std::optional<Files> socketsOf(int pid, const Files* last, const Holdings& holdings) const;
     /// The same of the server's own process, without the gate's connections.
     std::optional<Files> ownSockets() const;
     void find();
@@ -148,6 +178,8 @@ private:
     const int self_;
     const std::size_t ownable_;
     std::unique_ptr<std::atomic<bool>[]> owned_;
+    /// Of each number, how often a file of the gate's under it was let go.
+    std::unique_ptr<std::atomic<std::uint32_t>[]> generation_;
     std::unique_ptr<std::atomic<bool>[]> game_;
     /// Of each socket, the ticket asked of it and not yet settled, and one more; 0 for none.
     std::unique_ptr<std::atomic<std::uint64_t>[]> asking_;
@@ -167,6 +199,10 @@ private:
     std::atomic<std::size_t> processes_ = 0;
     std::atomic<std::size_t> around_ = 0;
     mutable std::atomic<std::size_t> files_ = 0;
+    mutable std::atomic<std::size_t> links_ = 0;
+    /// The numbers the last look through the server's own process asked of.
+    mutable std::size_t ownNumbers_ = 0;
+    std::atomic<std::size_t> queries_ = 0;
     std::thread finder_;
 };
 
