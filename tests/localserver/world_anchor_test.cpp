@@ -667,7 +667,7 @@ public:
     }
     std::string preparePlayer(const std::string& preset, const std::vector<std::vector<std::string>>& setUps) override {
         std::string uuid;
-        bridge([&](LocalServer& server) {
+        bridge({}, [&](LocalServer& server) {
             uuid = server.control().preparePlayer(preset);
             for (const std::vector<std::string>& words : setUps)
                 server.control().set(words.front(), {words.begin() + 1, words.end()});
@@ -675,7 +675,7 @@ public:
         return uuid;
     }
     void set(const std::string& uuid, const std::vector<std::vector<std::string>>& setUps) override {
-        bridge([&](LocalServer& server) {
+        bridge(uuid, [&](LocalServer& server) {
             Device device(server.port());
             device.uuid = uuid;
             device.login();
@@ -701,15 +701,22 @@ private:
         port_ = process_->port();
         moved_ = process_->bytesMoved();
     }
+    /// The player of `uuid`, if any, logs in on the program first, so that what the readings do to the world is the
+    /// program's own doing, and the server here finds nothing of them left to do.
     template <typename SetUp>
-    void bridge(const SetUp& setUp) {
-        process_.reset();
+    void bridge(const std::string& uuid, const SetUp& setUp) {
         std::vector<std::pair<std::string, std::optional<std::string>>> sessions;
         for (const Json& row : Database(world_).rows("SELECT id, session FROM devices")) {
             const Json& session = row.at("session");
             sessions.emplace_back(row.at("id"),
                                   session.is_string() ? std::optional<std::string>(session) : std::nullopt);
         }
+        if (!uuid.empty()) {
+            Device player(process_->port());
+            player.uuid = uuid;
+            player.login();
+        }
+        process_.reset();
         {
             ServerOptions here = options_;
             here.time = clock_.calendar();
@@ -768,6 +775,9 @@ struct FirstStart {
     unsigned seed = 1;
     /// The release's date, which the program takes from its build.
     Time released = kReleased;
+    /// A world with a history: begun on a right clock at `begunRight`, in a boot long up, and played on it for
+    /// `playedBefore`, then shut down for `off` until the boot whose clock reads `first`.
+    Time begunRight = 0, playedBefore = 0, off = 0;
 };
 
 /// What the commands of a played history cost, counted: the looks of every player on the set-right, and on a
@@ -956,7 +966,9 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                 // Played the day before, and bought a pack of shares for a month of days.
                 std::vector<std::vector<std::string>> setUps = {
                     {"away", "1"}, {"daily_pack", kFirstPack, "5", "40"}, {"advice"}, {"give", "gold", "1000"}};
-                if (i > 0) setUps.push_back({"friend", "1001"});
+                // The second may propose to the first, and has a seed to give.
+                if (i > 0) setUps.push_back({"friend", "1001", i == 1 ? "900" : "0"});
+                if (i == 1) setUps.push_back({"klevel", "10"}), setUps.push_back({"hold", "seed", "5", "1"});
                 uuids.push_back(server.preparePlayer("farmer", setUps));
             }
             Device& device = server.device(devices);
@@ -1034,6 +1046,32 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             lookOnceBelieved();
         }
     };
+    // What a right clock placed before the wrong one, by the steady clock's count: the world knew its moments.
+    Time rightUntilTold = -1;
+    if (history.playedBefore > 0) {
+        options.time = history.begunRight;
+        options.steadySeconds = 3000;
+        options.steadyBoot = boot;
+        const std::unique_ptr<HistoryServer> serving = serve();
+        HistoryServer& server = *serving;
+        std::vector<std::unique_ptr<Device>> devices = logIn(server);
+        lookAll(devices, false);
+        // A look every few days at the same hour, far from a midnight; on the last, everyone busy.
+        for (Time at = 0;;) {
+            const Time step = std::uniform_int_distribution<Time>(1, 4)(random) * kDay;
+            if (at + step > history.playedBefore) break;
+            at += step;
+            passes(step, true);
+            server.setSteady(3000 + at, boot);
+            server.setTime(history.begunRight + at);
+            lookAll(devices, false);
+            if (at + 4 * kDay > history.playedBefore) allBusy(devices);
+        }
+        rightUntilTold = told;
+        passes(history.playedBefore - truly, true);
+        passes(history.off, false);
+        ++boot;
+    }
     for (std::size_t session = 0; session < history.sessions.size(); ++session) {
         options.time = machine;
         options.steadySeconds = steady;
@@ -1070,11 +1108,16 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         lookAll(devices, true);
         allBusy(devices);
         if (last) {
-            devices[1]->login();
-            server.set(uuids[1], {{"proposal_to", "1001", "waiting"}});
+            // A proposal and a present from the second player to the first, and two of the first's AP bar left,
+            // which comes back at one a minute.
+            EXPECT_EQ(devices[1]->send("friend.propose", {{"tuid", "1001"}}).at("res_code"), 0) << "proposed";
+            EXPECT_EQ(devices[1]
+                          ->send("present.send", {{"tuid", "1001"}, {"kind", "0"}, {"id", "1"}, {"num", "1"}})
+                          .at("res_code"),
+                      0)
+                << "a present sent";
             devices[0]->login();
-            // A gift, and two of the AP bar left, which comes back at one a minute.
-            server.set(uuids[0], {{"gift", "gold", "10"}, {"ap", "2"}});
+            server.set(uuids[0], {{"ap", "2"}});
             apSetTruly = truly;
             given = giftsLeft(*devices[0], history.zone);
             givenTruly = truly;
@@ -1120,6 +1163,10 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     }
     // No right day holds more of the spell's goods or topics than its bound, where they truly fell.
     {
+        // As the steady clock places it, but where a right clock did.
+        const auto placed = [&](Time toldAt) {
+            return toldAt + history.real - (toldAt <= rightUntilTold ? setRightTruly : setRightTold);
+        };
         Database db(saved.file);
         std::map<std::tuple<int, int, int>, int> goods, topics;
         for (const Json& row : db.rows("SELECT giver, target, given FROM goods WHERE giver >= 1001 AND target >= 1001"))
@@ -1132,12 +1179,11 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         std::map<std::pair<int, int>, std::pair<std::int64_t, std::int64_t>> paid;
         for (const auto& [who, postTold, exp, friendship] : postsPaid) {
             // As the steady clock places it, as the goods' and topics' moments are.
-            auto& [exps, points] = paid[{who, localDay(postTold + history.real - setRightTold, history.zone)}];
+            auto& [exps, points] = paid[{who, localDay(placed(postTold), history.zone)}];
             exps += exp, points += friendship;
         }
         std::map<std::pair<int, int>, int> visited;
-        for (const auto& [who, visitTold] : visitsCounted)
-            ++visited[{who, localDay(visitTold + history.real - setRightTold, history.zone)}];
+        for (const auto& [who, visitTold] : visitsCounted) ++visited[{who, localDay(placed(visitTold), history.zone)}];
         for (const auto& [key, count] : visited)
             if (count > 1) broke.push_back(fmt::format("day {}: {} visits to one farm counted", key.second, count));
         for (const auto& [key, sums] : paid)
@@ -1149,7 +1195,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
         std::map<std::tuple<std::string, int, int>, int> counted;
         for (const auto& [what, who, countTold] : dayCounts)
-            ++counted[{what, who, localDay(countTold + history.real - setRightTold, history.zone)}];
+            ++counted[{what, who, localDay(placed(countTold), history.zone)}];
         for (const auto& [key, count] : counted) {
             const auto& [what, who, day] = key;
             const int most = what == "yell" || what == "ticket bought" ? kMostYells : 1;
@@ -1187,7 +1233,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         }
     }
     // No release ran before it was made: the world begins at the release's date, whatever the wrong clock read.
-    if (history.first < history.released && (!firstDay || *firstDay > localDay(history.released, history.zone) + 1))
+    if (history.playedBefore == 0 && history.first < history.released &&
+        (!firstDay || *firstDay > localDay(history.released, history.zone) + 1))
         broke.push_back("begun where the wrong clock read");
     for (int i = 0; i < history.players; ++i) {
         RightClockDays days{.zone = history.zone,
@@ -1434,13 +1481,16 @@ std::vector<Time> daysOfChange(const std::string& zone, Time from, Time to, bool
     return days;
 }
 
-/// Generated first starts on a dead battery whose spell of a day or two truly runs over a day of summer time's end
+/// Generated first starts on a wrong clock whose spell of a day or two truly runs over a day of summer time's end
 /// (25 hours, or 24.5 on Lord Howe), its start (23 or 23.5 hours) or an ordinary midnight, in zones with summer time,
-/// half-hour offsets or neither. A look comes early on that day and another a day or a little more later, with a few
-/// others at random; each is held to a right clock's days as above: one daily bonus and one pack's share a right day,
-/// no day's bound passed. Before, with the longest day found by four samples of the year, a spell over a 25-hour day
-/// paid it twice and let it hold 60 topics on one board.
+/// half-hour offsets or neither. The clock is a dead battery's, one held before the release's date, or one just before
+/// the date that runs on past it; the spell is played in one to three boots or starts, and set right in one step,
+/// through another wrong reading, or at a boot. A look comes early on that day and another a day or a little more
+/// later, with a few others at random; each is held to a right clock's days as above: one daily bonus and one pack's
+/// share a right day, no day's bound passed. Before, with the longest day found by four samples of the year, a spell
+/// over a 25-hour day paid it twice and let it hold 60 topics on one board.
 TEST(NewWorldAnchor, GeneratedSpellsOverADayOfSummerTimesChangePayEachRightDayOnce) {
+    const Time released = generatedRelease();
     struct Where {
         const char* zone;
         bool changes;
@@ -1458,16 +1508,15 @@ TEST(NewWorldAnchor, GeneratedSpellsOverADayOfSummerTimesChangePayEachRightDayOn
         const int kind = !where.changes || number % 5 == 4 ? 2 : number % 2;
         FirstStart history;
         history.seed = static_cast<unsigned>(number);
+        history.released = released;
         history.zone = where.zone;
         history.players = static_cast<int>(pick(2, 3));
-        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000};
-        history.first = wrong[pick(0, 2)];
         const std::optional<Zone> zone = Zone::named(where.zone);
         Time day = 0;
         if (kind == 2) {
-            day = zone->startOfDay(localDay(kReleased + pick(kDay, 365 * kDay), where.zone));
+            day = zone->startOfDay(localDay(released + pick(kDay, 365 * kDay), where.zone));
         } else {
-            const std::vector<Time> days = daysOfChange(where.zone, kReleased, kReleased + 365 * kDay, kind == 0);
+            const std::vector<Time> days = daysOfChange(where.zone, released, released + 365 * kDay, kind == 0);
             day = days.at(static_cast<std::size_t>(pick(0, static_cast<Time>(days.size()) - 1)));
         }
         const Time length = zone->startOfDay(localDay(day, where.zone) + 1) - day;
@@ -1476,19 +1525,48 @@ TEST(NewWorldAnchor, GeneratedSpellsOverADayOfSummerTimesChangePayEachRightDayOn
         const Time slack = length != kDay ? std::abs(length - kDay) : kHour;
         const Time into = pick(-slack / 4, slack), start = day + into;
         const Time spell = kDay + pick(2 * kHour, 30 * kHour);
-        history.sessions = {spell};
-        history.reboots = {false};
-        history.looks = {{kDay + pick(-slack / 4, slack - std::max<Time>(into, 0))}};
-        for (Time i = 0, n = pick(0, 2); i < n; ++i) history.looks[0].push_back(pick(kMinute, spell - kMinute));
-        std::ranges::sort(history.looks[0]);
-        history.real = start + spell + 2 * kMinute;
-        const std::vector<std::string> broke = play(history);
+        std::vector<Time> looks = {kDay + pick(-slack / 4, slack - std::max<Time>(into, 0))};
+        for (Time i = 0, n = pick(0, 2); i < n; ++i) looks.push_back(pick(kMinute, spell - kMinute));
+        std::ranges::sort(looks);
+        const int clock = static_cast<int>(pick(0, 4));
+        const char* clocks[] = {"1970", "2000", "2010", "held before the release's date", "run on past that date"};
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000,
+                              pick(kEarliestTrusted, released - spell - 2 * kDay), released - pick(kHour, kDay)};
+        history.first = wrong[clock];
+        // Cut into sessions at moments of the spell, a reboot's minute or a restart's few seconds between.
+        const auto sessions = static_cast<std::size_t>(pick(1, 3));
+        std::vector<Time> cuts = {0};
+        for (std::size_t i = 1; i < sessions; ++i) cuts.push_back(pick(kHour, spell - kHour));
+        cuts.push_back(spell);
+        std::ranges::sort(cuts);
+        history.sessions.clear(), history.reboots.clear(), history.looks.assign(sessions, {});
+        Time between = 0;
+        for (std::size_t i = 0; i < sessions; ++i) {
+            history.sessions.push_back(cuts[i + 1] - cuts[i]);
+            history.reboots.push_back(pick(0, 1) == 1);
+            if (i + 1 < sessions) between += history.reboots.back() ? kMinute : 5;
+            for (const Time at : looks)
+                if (at > cuts[i] && at < cuts[i + 1]) history.looks[i].push_back(at - cuts[i]);
+        }
+        // In one step or at the next boot; a dead battery's also through another wrong reading before it.
+        const FirstStart::SetRight ways[] = {FirstStart::SetRight::OneStep, FirstStart::SetRight::AtBoot,
+                                             FirstStart::SetRight::Steps};
+        history.setRight = ways[pick(0, clock < 3 ? 2 : 1)];
+        if (history.setRight == FirstStart::SetRight::Steps) {
+            history.stepAt = history.sessions.back() / 2;
+            history.looks.back().push_back(history.stepAt + 1);
+            std::ranges::sort(history.looks.back());
+            history.stepTo = pick(kEarliestTrusted, released - 2 * kDay);
+        }
+        history.real =
+            start + spell + between + (history.setRight == FirstStart::SetRight::AtBoot ? kMinute : history.lastSpell);
+        const std::vector<std::string> broke = play(history, generatedOn(number));
         if (!broke.empty())
-            broken.push_back(
-                fmt::format("history {} ({}, {}: a day of {} s, first look {} s into it, a spell of {} s, "
-                            "looks at {}): {}",
-                            number, kinds[kind], where.zone, length, into, spell, fmt::join(history.looks[0], ", "),
-                            fmt::join(broke, "; ")));
+            broken.push_back(fmt::format(
+                "history {} ({}, {}: a day of {} s, first look {} s into it, a spell of {} s on {} in {} sessions "
+                "cut at {}, set right {}, looks at {}): {}",
+                number, kinds[kind], where.zone, length, into, spell, clocks[clock], sessions, fmt::join(cuts, ", "),
+                static_cast<int>(history.setRight), fmt::join(looks, ", "), fmt::join(broke, "; ")));
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
                                 << fmt::format("{}", fmt::join(broken, "\n"));
@@ -1626,6 +1704,94 @@ TEST(NewWorldAnchor, GeneratedHeldClocksRunOnThroughShutdownsAreMovedOntoTheRigh
                             "set right {} at {}): {}",
                             number, history.first, history.zone, history.players, spell, sessions, crossing,
                             static_cast<int>(history.setRight), history.real, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// Generated worlds with a history: begun on a right clock after the release's date and played on it for one to six
+/// weeks, then shut down for minutes to weeks, and brought up on a wrong clock: a dead battery's 1970, 2000 or 2010, a
+/// moment before the release's date, the last shutdown's time restored in a young boot, or a clock behind the right
+/// one by hours to months. The spell runs minutes to weeks in one to three boots or starts, and is set right in one
+/// step, through another wrong reading, or at a boot. Each is held to a right clock's days as above, the weeks before
+/// the wrong clock among them.
+TEST(NewWorldAnchor, GeneratedWorldsWithAHistoryBroughtUpOnAWrongClockMeetTheRightOne) {
+    // A world with a history still walks the time its machine lay off, rather than moving the spell onto it
+    // (docs/robustness.md): played where asked, here with GRELO_CLOCK_HISTORIES=here, on the program by
+    // tools/clock-program.sh.
+    if (std::getenv("GRELO_CLOCK_HISTORIES") == nullptr)
+        GTEST_SKIP() << "a world with a history walks its machine's time off: GRELO_CLOCK_HISTORIES=here plays it";
+    const Time released = generatedRelease();
+    const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham"};
+    const char* kinds[] = {"a dead battery", "before the release's date", "a restored shutdown time", "behind"};
+    constexpr int kHistories = 24;
+    std::mt19937 random(historiesSeed(1516));
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.released = released;
+        history.zone = zones[pick(0, 5)];
+        history.players = static_cast<int>(pick(2, 3));
+        // At eleven in the morning, so that the looks a whole number of days apart fall far from a midnight.
+        const std::optional<Zone> zone = Zone::named(history.zone);
+        history.begunRight = zone->startOfDay(localDay(released + pick(kDay, 200 * kDay), history.zone)) + 11 * kHour;
+        history.playedBefore = pick(7 * kDay, 42 * kDay);
+        const Time offs[] = {pick(kMinute, kHour), pick(kHour, kDay), pick(kDay, 20 * kDay)};
+        history.off = offs[pick(0, 2)];
+        const Time upAt = history.begunRight + history.playedBefore + history.off;
+        const int kind = number % 4;
+        Time spell = 0;
+        if (kind == 2) {
+            history.first = history.begunRight + history.playedBefore;
+            history.steady = pick(20, 4 * kMinute);
+            spell = pick(kMinute, 6 * kMinute);
+            history.sessions = {spell};
+            history.reboots = {false};
+            history.looks = {{}};
+            if (pick(0, 1) == 1) history.looks[0].push_back(pick(1, spell - 1));
+        } else {
+            const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000};
+            history.first = kind == 0   ? wrong[pick(0, 2)]
+                            : kind == 1 ? pick(kEarliestTrusted, released - 40 * kDay)
+                                        : upAt - std::min<Time>(pick(kHour, 90 * kDay), upAt - released - kDay);
+            history.steady = pick(30, 1000);
+            const Time spells[] = {pick(2 * kMinute, 15 * kMinute), pick(kHour, 20 * kHour), pick(kDay, 20 * kDay)};
+            spell = spells[pick(0, 2)];
+            const auto sessions = static_cast<std::size_t>(spell < 10 * kMinute ? 1 : pick(1, 3));
+            history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
+            history.looks.assign(sessions, {});
+            for (std::size_t session = 0; session < sessions; ++session) {
+                history.reboots.push_back(pick(0, 1) == 1);
+                std::vector<Time>& looks = history.looks[session];
+                for (Time i = 0, n = pick(0, 2); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
+                std::ranges::sort(looks);
+            }
+            const FirstStart::SetRight ways[] = {FirstStart::SetRight::OneStep, FirstStart::SetRight::AtBoot,
+                                                 FirstStart::SetRight::Steps};
+            history.setRight = ways[pick(0, kind == 0 ? 2 : 1)];
+            if (history.setRight == FirstStart::SetRight::Steps) {
+                history.stepAt = history.sessions.back() / 2;
+                history.looks.back().push_back(history.stepAt + 1);
+                std::ranges::sort(history.looks.back());
+                history.stepTo = pick(kEarliestTrusted, released - 2 * kDay);
+            }
+        }
+        // The sessions' spells and what lay between them.
+        Time ran = 0;
+        for (std::size_t i = 0; i < history.sessions.size(); ++i)
+            ran += history.sessions[i] + (i + 1 == history.sessions.size() ? 0 : history.reboots[i] ? kMinute : 5);
+        history.real = upAt + ran + (history.setRight == FirstStart::SetRight::AtBoot ? kMinute : history.lastSpell);
+        const std::vector<std::string> broke = play(history, generatedOn(number));
+        if (!broke.empty())
+            broken.push_back(fmt::format(
+                "history {} (begun at {}, {}, {} players, played {} s, off {} s, then {} at {}, a spell of {} s in {}, "
+                "set right {} at {}): {}",
+                number, history.begunRight, history.zone, history.players, history.playedBefore, history.off,
+                kinds[kind], history.first, spell, history.sessions.size(), static_cast<int>(history.setRight),
+                history.real, fmt::join(broke, "; ")));
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
                                 << fmt::format("{}", fmt::join(broken, "\n"));
