@@ -1916,10 +1916,11 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
 /// A selection of the first starts above, each played on the `grelo-server` program, whose calendar, boot clock and
 /// boot's id are what the test writes, and the same on the game's own server, and held to a right clock's days as
 /// above: a dead battery set right in one step or at a boot, a reading a month before the build's date, a restored
-/// shutdown time in a young boot, a clock set right by hand in steps; zones of summer time and of half hours, named by
-/// the program's flag or by its environment. On both, the looks at the set-right cost no more than a few plain looks.
-/// Played on a program that reads the machine's own clocks, all six broke (contests, campaigns and days off, the world
-/// begun where the wrong clock read).
+/// shutdown time in a young boot, a clock set right by hand in steps and one that overshot, a spell over summer time's
+/// end in two boots, a clock held before the build's date through three shutdowns; zones of summer time and of half
+/// hours, named by the program's flag or by its environment. On both, the looks at the set-right cost no more than a
+/// few plain looks. Played on a program that reads the machine's own clocks, all of the first six broke (contests,
+/// campaigns and days off, the world begun where the wrong clock read).
 TEST(NewWorldAnchor, SelectedFirstStartsPlayTheSameOnTheServerProgram) {
     if (serverProgram().empty() || machineClockLibrary().empty())
         GTEST_SKIP() << "grelo-server or libgrelo-machine-clock is not built: the program's histories are not played";
@@ -1980,6 +1981,35 @@ TEST(NewWorldAnchor, SelectedFirstStartsPlayTheSameOnTheServerProgram) {
              h.looks = {{2 * kHour}};
              h.real = released + 60 * kDay;
              h.byHand = {{90, released + 3 * kDay}, {2 * kMinute, h.real - 3 * kHour}};
+         })},
+        {"1970 over Berlin's clocks going back, in two boots, set right at a boot", PlayedOn::ProgramInItsZone,
+         with([&](FirstStart& h) {
+             h.zone = "Europe/Berlin";
+             const Time start = daysOfChange(h.zone, released, released + 365 * kDay, true).front() + kHour;
+             h.sessions = {15 * kHour, 15 * kHour};
+             h.reboots = {true, false};
+             h.looks = {{kHour}, {10 * kHour}};
+             h.setRight = FirstStart::SetRight::AtBoot;
+             h.real = start + 30 * kHour + 2 * kMinute;
+         })},
+        {"a clock held before the build's date run on through three shutdowns", PlayedOn::Program,
+         with([&](FirstStart& h) {
+             h.first = released - kHour;
+             h.zone = "America/New_York";
+             h.sessions = {2 * kHour, 3 * kHour, kHour};
+             h.reboots = {true, true, true};
+             h.looks = {{30 * kMinute}, {kHour}, {}};
+             h.setRight = FirstStart::SetRight::AtBoot;
+             h.real = released + 90 * kDay;
+         })},
+        {"1970 set right by hand a day past, corrected minutes later", PlayedOn::ProgramInItsZone,
+         with([&](FirstStart& h) {
+             h.zone = "Pacific/Chatham";
+             h.sessions = {3 * kHour};
+             h.looks = {{kHour}};
+             h.real = released + 50 * kDay;
+             h.corrected = h.real - 2 * kMinute;
+             h.byHand = {{kMinute, h.corrected - 3 * kMinute + kDay}, {3 * kMinute, h.corrected}};
          })},
     };
     // A program's history takes a few seconds; the suite plays the first two, tools/clock-program.sh all of them.
