@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Plays the clock's generated first starts, and the whole selection that the suite plays two of, on the `grelo-server`
-# program rather than the game's own server: its calendar, boot clock and boot's id are what the test writes
-# (tests/localserver/machine_clock_preload.cpp), and the release is the build's. Each history takes a few seconds.
+# Plays the clock's generated histories (first starts, and worlds with a history, which the suite skips), and the whole
+# selection that the suite plays two of, on the `grelo-server` program rather than the game's own server: its
+# calendar, boot clock and boot's id are what the test writes (tests/localserver/machine_clock_preload.cpp), and the
+# release is the build's, so nothing may be built while it runs. Each history takes a few seconds.
 #   tools/clock-program.sh [PRESET]        dev unless given
 # FILTER narrows the tests (a gtest filter); the log goes to build/PRESET/clock-program.log.
 set -euo pipefail
