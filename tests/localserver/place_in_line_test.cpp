@@ -143,106 +143,108 @@ TEST(PlaceInLineTest, AWaitForTheWorldIsToldApartFromTheWorkDone) {
     EXPECT_EQ(WorldLock::takeWaited(), Turns::Clock::duration::zero());
 }
 
-// A program that has asked more than a flood's programs waits at the world behind a turn of each of them, not for as
-// long as they keep coming: one that has had it while the other waited goes behind it the next time. A player still
-// goes before the nameless whenever it waits. Before, the one that had asked more had the world only once none of the
-// others was waiting: here last of all, behind the twelve.
-TEST(PlaceInLineTest, AWaiterAtTheWorldIsPassedAtMostOnceByEachOtherOfItsShare) {
-    for (const bool player : {false, true}) {
-        SCOPED_TRACE(player ? "beside a player" : "among the nameless");
-        Turns turns;
-        WorldLock world(turns);
-        const std::string heavy = "program 1 heavy";
-        turns.enter(heavy);
-        turns.charge(heavy, 1s);
-        const std::vector<std::string> light = {player ? "player 2" : "program 2 a", "program 3 b", "program 4 c"};
-        for (const std::string& client : light) turns.enter(client);
-        constexpr int kTakes = 4;
-        std::mutex mutex;
-        std::vector<std::string> order;
-        std::atomic<int> inside = 0;
-        // Those with a take still to come: each holder waits until all the others are in line, as beside a flood.
-        std::atomic<std::size_t> active = light.size() + 1;
-        const auto take = [&](const std::string& client, int takes) {
-            for (int i = 0; i < takes; ++i) {
-                const WorldLock::Turn turn(world, client);
-                EXPECT_EQ(++inside, 1);
-                {
-                    const std::scoped_lock lock(mutex);
-                    order.push_back(client);
-                }
-                const bool last = i + 1 == takes;
-                if (last) --active;
-                while (world.waiting() + (last ? 0 : 1) < active) std::this_thread::yield();
-                --inside;
-            }
-        };
-        std::optional<WorldLock::Turn> held(std::in_place, world, "player holding");
-        std::vector<std::jthread> takers;
-        // The heavy one first in line, so that every other that has the world before it passes it.
-        takers.emplace_back(take, heavy, 1);
-        while (world.waiting() < 1) std::this_thread::yield();
-        for (const std::string& client : light) takers.emplace_back(take, client, kTakes);
-        while (world.waiting() < active) std::this_thread::yield();
-        held.reset();
-        takers.clear();
-        ASSERT_EQ(order.size(), light.size() * kTakes + 1);
-        const auto before = std::ranges::find(order, heavy);
-        for (const std::string& client : light) {
-            if (client.starts_with("player ")) continue;
-            EXPECT_LE(std::count(order.begin(), before, client), 1) << client << fmt::format(": {}", order);
-        }
-        if (player) EXPECT_GE(std::count(order.begin(), before, light[0]), 2) << fmt::format("{}", order);
+/// Waits for the world as the worker that took the request `taken`th would, once `others` wait already.
+void waitAsTaken(WorldLock& world, std::size_t others, std::uint64_t taken, const std::string& client,
+                 std::mutex& mutex, std::vector<std::string>& order, std::atomic<int>& inside) {
+    WorldLock::serving(taken);
+    while (world.waiting() < others) std::this_thread::yield();
+    const WorldLock::Turn turn(world, client);
+    EXPECT_EQ(++inside, 1);
+    {
+        const std::scoped_lock lock(mutex);
+        order.push_back(client);
     }
+    --inside;
 }
 
-// Generated rounds: with the world held, players and nameless clients of generated standings queue one after another;
-// once it is let go, each has it alone, once, in the order of their places, level ones in the order they came. Then
-// threads take it over and over at once: none is ever left waiting, and none shares it.
-TEST(PlaceInLineTest, TheWorldGoesToEachWaiterAloneAndOnceInTheOrderOfTheirPlaces) {
+// A program that has asked more than a flood's programs waits at the world behind four of theirs taken after it at
+// most, however many are born: each stands at nothing, and one each was as many as come. One taken before it that has
+// been passed as often goes first, and a player, a share of its own, goes before the nameless whenever it waits.
+// Before, each of the newborn had the world before the two that had asked more.
+TEST(PlaceInLineTest, AWaiterAtTheWorldIsPassedByAtMostFourOfItsShareTakenAfterIt) {
+    Turns turns;
+    WorldLock world(turns);
+    turns.enter("program 1 heavy");
+    turns.charge("program 1 heavy", 1s);
+    turns.charge("program 2 earlier", 2s);
+    // Taken in this order; each comes to the world only once those before it in the list wait there.
+    const std::vector<std::pair<std::string, std::uint64_t>> waiters = {
+        {"program 1 heavy", 5},   {"program 3 newborn", 6}, {"program 4 newborn", 7},  {"program 2 earlier", 4},
+        {"program 5 newborn", 8}, {"player 6", 9},          {"program 7 newborn", 10}, {"program 8 newborn", 11}};
+    for (const auto& [client, taken] : waiters) turns.enter(client);
+    std::mutex mutex;
+    std::vector<std::string> order;
+    std::atomic<int> inside = 0;
+    std::optional<WorldLock::Turn> held(std::in_place, world, "player holding");
+    {
+        std::vector<std::jthread> takers;
+        for (std::size_t i = 0; i < waiters.size(); ++i) {
+            takers.emplace_back(waitAsTaken, std::ref(world), i, waiters[i].second, waiters[i].first, std::ref(mutex),
+                                std::ref(order), std::ref(inside));
+        }
+        while (world.waiting() < waiters.size()) std::this_thread::yield();
+        held.reset();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"player 6", "program 3 newborn", "program 4 newborn",
+                                               "program 5 newborn", "program 7 newborn", "program 2 earlier",
+                                               "program 1 heavy", "program 8 newborn"}));
+}
+
+// Generated rounds: with the world held, players and nameless clients of generated standings, taken in a generated
+// order (set-ups, which no worker took, before any), queue in another; once it is let go, each has it alone and once,
+// none goes before one of its share taken before it unless it stands lower, and none is passed by more than four of
+// its share taken after it. Then threads take it over and over at once: none is ever left waiting, and none shares it.
+TEST(PlaceInLineTest, TheWorldGoesToEachWaiterAloneAndOnceByPlaceAndNoneIsPassedByMoreThanFour) {
+    int bound = 0;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(fmt::format("seed {}", seed));
         std::mt19937 dice(seed);
         Turns turns;
         WorldLock world(turns);
-        const int count = std::uniform_int_distribution(2, 8)(dice);
-        // Charges far apart, so that the decay between them never turns an order; none leaves a level one.
-        std::vector<int> tens(count);
-        std::iota(tens.begin(), tens.end(), 1);
-        std::ranges::shuffle(tens, dice);
+        const int count = std::uniform_int_distribution(2, 12)(dice);
+        std::vector<std::uint64_t> taken(count);
+        std::iota(taken.begin(), taken.end(), 1);
+        std::ranges::shuffle(taken, dice);
         std::vector<std::string> clients;
-        bool namelessCharged = false;
         for (int i = 0; i < count; ++i) {
-            const bool nameless = dice() % 3 == 0;
-            clients.push_back(nameless ? fmt::format("address 10.0.0.{}", i) : fmt::format("player {}", i));
+            const bool nameless = dice() % 4 != 0;
+            clients.push_back(nameless ? fmt::format("program {}", i) : fmt::format("player {}", i));
             turns.enter(clients.back());
-            if (dice() % 4 == 0) continue;
-            // The nameless share's sum ends in 5 ms, so that it never meets a player's.
-            const int extra = nameless && !namelessCharged ? 5 : 0;
-            namelessCharged = namelessCharged || nameless;
-            turns.charge(clients.back(), std::chrono::milliseconds(10 * tens[i] + extra));
+            // Far apart, so that the decay while they queue never turns an order; some stand level at nothing.
+            if (dice() % 3 != 0) turns.charge(clients.back(), std::chrono::milliseconds(10 * (dice() % 100 + 1)));
+            if (dice() % 8 == 0) taken[i] = 0;
         }
         std::optional<WorldLock::Turn> held(std::in_place, world, "player holding");
+        std::mutex mutex;
+        std::vector<std::string> order;
         std::atomic<int> inside = 0;
-        std::vector<int> order;
-        std::vector<std::jthread> waiters;
-        for (int i = 0; i < count; ++i) {
-            waiters.emplace_back([&, i] {
-                const WorldLock::Turn turn(world, clients[i]);
-                EXPECT_EQ(++inside, 1);
-                order.push_back(i);
-                --inside;
-            });
-            while (world.waiting() < static_cast<std::size_t>(i + 1)) std::this_thread::yield();
+        {
+            std::vector<std::jthread> waiters;
+            for (int i = 0; i < count; ++i) {
+                waiters.emplace_back(waitAsTaken, std::ref(world), i, taken[i], clients[i], std::ref(mutex),
+                                     std::ref(order), std::ref(inside));
+            }
+            while (world.waiting() < static_cast<std::size_t>(count)) std::this_thread::yield();
+            held.reset();
         }
-        std::vector<int> expected(count);
-        std::iota(expected.begin(), expected.end(), 0);
+        ASSERT_EQ(order.size(), static_cast<std::size_t>(count));
         const auto now = Turns::Clock::now();
-        std::ranges::stable_sort(expected, {}, [&](int i) { return turns.place(clients[i], now); });
-        held.reset();
-        waiters.clear();
-        EXPECT_EQ(order, expected);
+        const auto at = [&](int i) { return std::ranges::find(order, clients[i]) - order.begin(); };
+        for (int i = 0; i < count; ++i) {
+            const auto share = Admission::shareOf(clients[i]);
+            int passedBy = 0;
+            for (int j = 0; j < count; ++j) {
+                if (Admission::shareOf(clients[j]) != share || at(j) > at(i) || taken[j] < taken[i] || i == j) continue;
+                if (taken[j] == taken[i]) continue;
+                ++passedBy;
+                EXPECT_LT(turns.place(clients[j], now), turns.place(clients[i], now))
+                    << clients[j] << " went before " << clients[i] << fmt::format(": {}", order);
+            }
+            EXPECT_LE(passedBy, static_cast<int>(WorldLock::kPassedAtMost)) << clients[i] << fmt::format(": {}", order);
+            bound = std::max(bound, passedBy);
+        }
     }
+    EXPECT_EQ(bound, static_cast<int>(WorldLock::kPassedAtMost)) << "the bound was met in some round";
 
     Turns turns;
     WorldLock world(turns);
@@ -253,6 +255,7 @@ TEST(PlaceInLineTest, TheWorldGoesToEachWaiterAloneAndOnceInTheOrderOfTheirPlace
             takers.emplace_back([&, thread] {
                 std::mt19937 dice(thread);
                 for (int take = 0; take < 300; ++take) {
+                    WorldLock::serving(dice() % 50);
                     const auto client = dice() % 2 == 0 ? fmt::format("player {}", dice() % 5)
                                                         : fmt::format("address 10.0.1.{}", dice() % 5);
                     const WorldLock::Turn turn(world, client);

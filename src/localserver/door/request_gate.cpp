@@ -524,6 +524,7 @@ void RequestGate::joinFor(Arrival& arrival) {
 void RequestGate::work(Lane lane, bool namedOnly) {
     for (;;) {
         Arrival arrival;
+        std::uint64_t taken = 0;
         {
             std::unique_lock lock(mutex_);
             if (namedOnly) {
@@ -533,12 +534,15 @@ void RequestGate::work(Lane lane, bool namedOnly) {
             }
             if (stopping_) return;
             arrival = takeNext(lane, namedOnly);
+            taken = taken_[lane];
         }
         // A client that has given up is not served: a purchase it no longer waits for is not made.
         if (!hungUp(arrival.socket)) {
             WorldLock::takeWaited();
             const auto start = Clock::now();
             if (arrival.chunks) joinFor(arrival);
+            // Those who stand level at the world go in the order the line gave them to the workers.
+            WorldLock::serving(lane == kCommands ? taken : 0);
             serve_(arrival);
             // A painter's wait for another painting the same look is this client's own, and is charged.
             turns_.charge(arrival.client, Clock::now() - start - WorldLock::takeWaited());

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace grelo::server {
 namespace {
 
 thread_local Turns::Clock::duration waited{};
+thread_local std::uint64_t taken = 0;
 
 } // namespace
 
@@ -128,6 +130,10 @@ std::size_t WorldLock::waiting() {
     return waiting_.size();
 }
 
+void WorldLock::serving(std::uint64_t takenAs) {
+    taken = takenAs;
+}
+
 void WorldLock::take(const std::string& client) {
     const auto start = Turns::Clock::now();
     std::unique_lock lock(mutex_);
@@ -135,7 +141,7 @@ void WorldLock::take(const std::string& client) {
         held_ = true;
         return;
     }
-    Waiter waiter{client};
+    Waiter waiter{client, {taken, came_++}};
     waiting_.push_back(&waiter);
     waiter.handedOn.wait(lock, [&waiter] { return waiter.granted; });
     waited += Turns::Clock::now() - start;
@@ -147,31 +153,30 @@ void WorldLock::giveBack() {
         held_ = false;
         return;
     }
-    // The first of the lowest, so that those who stand level keep their order, but none that has passed one who came
-    // before it already: the first to come has passed none, so one always goes. Each place is read once, since a
-    // charge on another thread meanwhile would leave a sort no order to keep.
+    // Each place is read once, since a charge on another thread meanwhile would leave a sort no order to keep.
     const auto now = Turns::Clock::now();
-    std::vector<std::pair<std::pair<double, double>, std::size_t>> byPlace;
-    byPlace.reserve(waiting_.size());
     std::vector<std::string_view> clients;
     clients.reserve(waiting_.size());
     for (const Waiter* waiter : waiting_) clients.push_back(waiter->client);
     const auto places = turns_.places(clients, now);
-    for (std::size_t i = 0; i < waiting_.size(); ++i) byPlace.emplace_back(places[i], i);
-    std::ranges::sort(byPlace);
-    const auto passedAlready = [this](std::size_t at) {
-        return std::any_of(
-            waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(at), [&](const Waiter* earlier) {
-                return std::ranges::find(earlier->passedBy, waiting_[at]->client) != earlier->passedBy.end();
-            });
+    std::vector<std::size_t> byPlace(waiting_.size());
+    std::iota(byPlace.begin(), byPlace.end(), std::size_t{0});
+    std::ranges::sort(byPlace, {}, [&](std::size_t i) { return std::pair(places[i], waiting_[i]->taken); });
+    const auto shareOf = [this](std::size_t i) { return Admission::shareOf(waiting_[i]->client); };
+    // The lowest placed of those that would pass none of their share taken before them that has been passed enough:
+    // the one of each share taken first passes none, so one always goes.
+    const auto mayGo = [&](std::size_t at) {
+        return std::ranges::none_of(waiting_, [&](const Waiter* other) {
+            return other->passed >= kPassedAtMost && other->taken < waiting_[at]->taken &&
+                   Admission::shareOf(other->client) == shareOf(at);
+        });
     };
-    const std::size_t chosen =
-        std::ranges::find_if_not(byPlace, passedAlready, &std::pair<std::pair<double, double>, std::size_t>::second)
-            ->second;
+    const std::size_t chosen = *std::ranges::find_if(byPlace, mayGo);
     // Only within a share: a player goes before any of the nameless however often it comes.
-    const std::string_view share = Admission::shareOf(waiting_[chosen]->client);
-    for (std::size_t i = 0; i < chosen; ++i) {
-        if (Admission::shareOf(waiting_[i]->client) == share) waiting_[i]->passedBy.push_back(waiting_[chosen]->client);
+    for (Waiter* other : waiting_) {
+        if (other->taken < waiting_[chosen]->taken && Admission::shareOf(other->client) == shareOf(chosen)) {
+            ++other->passed;
+        }
     }
     const auto next = waiting_.begin() + static_cast<std::ptrdiff_t>(chosen);
     Waiter& granted = **next;

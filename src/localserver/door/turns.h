@@ -79,12 +79,15 @@ private:
 };
 
 /// The world's lock, handed on to the waiting client with the lowest standing rather than to whichever thread the
-/// system wakes. Those who stand level go in order of arrival. A waiter is passed by each other client of its share
-/// at most once: beside a flood of programs that each ask little, one that has asked more (a newcomer's game, which
-/// downloads and writes) would otherwise wait for as long as they keep coming, until its standing had decayed below
-/// theirs.
+/// system wakes, as the lines hand on their requests; those who stand level go in the order the line's workers took
+/// them (`serving`). A waiter is passed by at most `kPassedAtMost` of its share that were taken after it: each other
+/// client once was no bound where programs are born by the hundred, each standing at little, and a newcomer's
+/// command, once a worker had it, was passed at the world by dozens taken after it.
 class WorldLock {
 public:
+    /// As many as a nameless request waits behind in its line past those first before it (`Admission::kNamelessAhead`).
+    static constexpr std::size_t kPassedAtMost = 4;
+
     explicit WorldLock(const Turns& turns) : turns_(turns) {}
 
     /// Holds the world for as long as it lives.
@@ -99,6 +102,9 @@ public:
         WorldLock& lock_;
     };
 
+    /// The request that this thread serves is the `taken`th its line's workers took (from 1), until another is said;
+    /// 0 for none, as a set-up's, which comes before any taken.
+    static void serving(std::uint64_t taken);
     /// How long this thread has waited for the world since it last asked, so that a request is charged for the
     /// work it did and never for its wait.
     static Turns::Clock::duration takeWaited();
@@ -111,9 +117,11 @@ public:
 private:
     struct Waiter {
         const std::string& client;
+        /// In the order the line's workers took them, then of coming.
+        std::pair<std::uint64_t, std::uint64_t> taken;
+        /// How many of its share taken after it have had the world before it.
+        std::size_t passed = 0;
         bool granted = false;
-        /// The clients of its share that have had the world before it since it came.
-        std::vector<std::string> passedBy;
         /// Each its own, so that a hand-on wakes only the one it goes to: the others, woken to wait again, would
         /// crowd the lock's mutex and the cores just as the world's next holder needs them.
         std::condition_variable handedOn;
@@ -125,6 +133,7 @@ private:
     const Turns& turns_;
     std::mutex mutex_;
     bool held_ = false;
+    std::uint64_t came_ = 0;
     /// In order of arrival; there are never more than the workers.
     std::vector<Waiter*> waiting_;
 };
