@@ -593,6 +593,54 @@ constexpr int kPaidTopics = 8;
 constexpr const char* kTopic = "今天也來囉";
 /// A farm's contest: the tickets a day and the yells a day for one farm, and the refusal for want of a ticket.
 constexpr int kDayTickets = 10, kMostYells = 20, kNoTicket = 5;
+/// What a purchase of 30 of money costs, which the month's spending counts.
+constexpr std::int64_t kPurchasePrice = 30;
+
+/// The local calendar month of a moment in a zone, as months from year 0.
+int localMonth(Time at, const std::string& zone) {
+    const std::time_t local = at + Zone::named(zone)->offsetAt(at);
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    return (parts.tm_year + 1900) * 12 + parts.tm_mon;
+}
+
+/// A cell watered on a friend's farm counts in the cooperation's fortnight, local days 14 at a time from day 0.
+constexpr std::int64_t kCoopPointsPerCell = 10;
+constexpr int kCoopDays = 14;
+
+/// Where a player's ranks of the cooperation were paid more often by some moment than the right clock's fortnights
+/// had reached them by then, counting each help in the fortnight it truly fell in (`helped`: when and how much, as the
+/// steady clock places it on the right clock). A rank is known by its reward, and the gift box keeps when each came.
+std::vector<std::string> coopRanksAgainstRightClock(const ServerOptions& options, Database& db, int user,
+                                                    const std::vector<std::pair<Time, std::int64_t>>& helped,
+                                                    const std::string& zone) {
+    std::ifstream file(options.contentDir / "server" / "coop_bonus.json");
+    const Json ranks = Json::parse(file).at("ranks");
+    std::map<int, int> paid;
+    for (const Json& gift : db.rows("SELECT kind, item, num, sent FROM gifts WHERE user = ? AND message LIKE ? ORDER "
+                                    "BY sent, id",
+                                    {user, "合作獎勵%"})) {
+        std::size_t rank = 0;
+        while (rank < ranks.size() && !(ranks[rank].at("reward_item_kind") == gift.at("kind") &&
+                                        ranks[rank].at("reward_item_id") == gift.at("item") &&
+                                        ranks[rank].at("reward_item_num") == gift.at("num")))
+            ++rank;
+        if (rank == ranks.size()) return {fmt::format("player {}: a reward of no rank", user)};
+        const Time sent = gift.at("sent");
+        // The help of the same command may be placed a little after the gift, by a reboot's minute.
+        std::map<int, std::int64_t> scored;
+        for (const auto& [at, points] : helped)
+            if (at <= sent + kMinute) scored[localDay(at, zone) / kCoopDays] += points;
+        const auto reached = std::ranges::count_if(
+            scored, [&](const auto& fortnight) { return fortnight.second >= ranks[rank].at("score"); });
+        if (++paid[static_cast<int>(rank)] > reached)
+            return {
+                fmt::format("player {}: the cooperation's rank {} paid {} times by day {}, reached in {} "
+                            "fortnights",
+                            user, rank + 1, paid[static_cast<int>(rank)], localDay(sent, zone), reached)};
+    }
+    return {};
+}
 
 /// Where a history is played: the game's own server in this process, or the `grelo-server` program on a machine clock
 /// of the test's, in the zone it is told or the one its environment names.
@@ -905,11 +953,16 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         for (int i = 0; i < history.players; ++i) {
             keep(i, devices[i]->send("user.mypage2"), inSpell);
             noteNeighbours(i);
+            devices[i]->send("coop.coop_bonus_confirm", {{"uid", std::to_string(1001 + i)}});
         }
     };
     // What writing on a friend's board paid, by player and when the steady clock placed it: marriage experience and
     // friendship.
     std::vector<std::tuple<int, Time, std::int64_t, std::int64_t>> postsPaid;
+    // The purchases of 30 of money, by buyer and when the steady clock placed them.
+    std::vector<std::pair<int, Time>> bought;
+    // The cooperation's points of each help on a friend's farm, by helper and when the steady clock placed it.
+    std::vector<std::tuple<int, Time, std::int64_t>> coopHelped;
     // The visits to a friend's farm that the week's ranking counted, by visitor and when the steady clock placed it.
     std::vector<std::pair<int, Time>> visitsCounted;
     // A good to each friend, topics on the own board until the day's bound refuses them, and on a friend's board
@@ -932,9 +985,28 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                     {kVisitsRanking, host});
         };
         const std::int64_t before = visits();
-        devices[who]->send("farm.get_status2", {{"farm", "0"}, {"ouid", std::to_string(host)}});
+        const Json farm = devices[who]->send("farm.get_status2", {{"farm", "0"}, {"ouid", std::to_string(host)}});
         if (visits() > before) visitsCounted.emplace_back(who, told);
         const std::string friends = std::to_string(host);
+        // Help on two cells of the friend's farm, for the cooperation's points, and take the ranks reached.
+        std::vector<std::string> crops;
+        for (const Json& crop : farm.at("farm").value("crop", Json::array()))
+            if (crops.size() < 2) crops.push_back(std::to_string(crop.at("field_id").get<int>()));
+        if (!crops.empty() &&
+            devices[who]
+                    ->send("farm.water",
+                           {{"farm", "0"}, {"field", fmt::format("{}", fmt::join(crops, ","))}, {"ouid", friends}})
+                    .at("res_code") == 0)
+            coopHelped.emplace_back(who, told, kCoopPointsPerCell * static_cast<std::int64_t>(crops.size()));
+        devices[who]->send("coop.coop_bonus_confirm", {{"uid", std::to_string(1001 + who)}});
+        // A purchase, which counts in the month's spending.
+        const std::string order = fmt::format("order-{}-{}", who, bought.size());
+        if (devices[who]
+                ->send("billing.verify", {{"id", "1"},
+                                          {"data", sandboxReceipt(order, "gold_30", kEarliestTrusted)},
+                                          {"signature", "sandbox"}})
+                .at("res_code") == 0)
+            bought.emplace_back(who, told);
         for (int i = 0; i < kPaidTopics; ++i) {
             const Json posted = devices[who]->send("board.post_topic", {{"ouid", friends}, {"text", kTopic}});
             if (posted.at("res_code") != 0) break;
@@ -1019,6 +1091,18 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                                                            localDay(history.real - setRightTold, history.zone)},
                                                           day == 0))
                     broke.push_back(fmt::format("day {}: {}", day, wrong));
+            }
+            // Each month's spending holds what was bought in it, where each purchase truly came.
+            for (int i = 0; i < history.players; ++i) {
+                std::int64_t spent = 0;
+                for (const auto& [who, boughtTold] : bought)
+                    if (who == i && localMonth(boughtTold + history.real - setRightTold, history.zone) ==
+                                        localMonth(now, history.zone))
+                        spent += kPurchasePrice;
+                if (const std::int64_t shown = devices[i]->send("billing.get_item").at("monthly_amount");
+                    shown != spent && !toldTurn)
+                    broke.push_back(fmt::format("day {}: player {} spent {} this month where {} truly fell in it", day,
+                                                i, shown, spent));
             }
             if (day > 0) continue;
             if (toldTurn) return;
@@ -1203,6 +1287,17 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             const int free = what != "yell" ? 0 : count - (bought != counted.end() ? bought->second : 0);
             if (count > most || free > kDayTickets)
                 broke.push_back(fmt::format("day {}: player {}, {} {}", day, who, count, what));
+        }
+    }
+    // No rank of the cooperation's fortnight is paid twice in a right fortnight, nor before it truly reached it.
+    {
+        Database db(saved.file);
+        for (int i = 0; i < history.players; ++i) {
+            std::vector<std::pair<Time, std::int64_t>> helped;
+            for (const auto& [who, helpTold, points] : coopHelped)
+                if (who == i) helped.emplace_back(helpTold + history.real - setRightTold, points);
+            for (const std::string& wrong : coopRanksAgainstRightClock(options, db, 1001 + i, helped, history.zone))
+                broke.push_back(wrong);
         }
     }
     // Nothing of the week's visits is published before the right clock's week that it truly fell in has ended, nor
@@ -2163,6 +2258,46 @@ TEST(NewWorldAnchor, TheCouplesRoomPaysADaysExperienceOnceARightDayAcrossTheWorl
     town.after(kDay, real + kDay);
     write(4);
     EXPECT_EQ(paid, 80) << "the next right day pays";
+}
+
+/// A player reaches the cooperation's first rank on a dead battery ten minutes before the world's own fortnight turns,
+/// and again just after; the clock is then set right within one right fortnight. On a right clock that is one
+/// fortnight of 60 points: ranks 1 and 2, once each, paid once the line set right is believed. Turned on the world's
+/// own days, rank 1 was paid twice and rank 2 never.
+TEST(NewWorldAnchor, TheCooperationsFortnightPaysEachRankOnceThoughTheWorldsOwnTurnedInTheSpell) {
+    DeadBatteryTown town("anchor-coop");
+    const Zone taipei = *Zone::named(kZone);
+    const ZoneScope zone(taipei);
+    const auto confirm = [&] { town.device->send("coop.coop_bonus_confirm", {{"uid", "1001"}}); };
+    // The rewards of the cooperation's ranks, as item kind and count: rank 1 is 200 of money (4), rank 2 a ticket (3).
+    const auto paid = [&] {
+        std::vector<std::pair<int, int>> rewards;
+        for (const Json& gift :
+             Database(town.saved.file)
+                 .rows("SELECT kind, num FROM gifts WHERE message LIKE ? ORDER BY id", {"合作獎勵%"}))
+            rewards.emplace_back(gift.at("kind"), gift.at("num"));
+        return rewards;
+    };
+    const std::vector<std::pair<int, int>> ranksOneAndTwo = {{4, 200}, {3, 1}};
+    const Time own = town.now();
+    const int fortnight = dayOf(own) / 14;
+    town.after(startOfDay((fortnight + 1) * 14) - own - 10 * kMinute);
+    town.server->control().set("coop_score", {"30"});
+    confirm();
+    town.after(15 * kMinute);
+    ASSERT_EQ(dayOf(town.now()) / 14, fortnight + 1) << "past the world's own turn";
+    town.server->control().set("coop_score", {"30"});
+    confirm();
+    // Set right on a Wednesday afternoon in Taipei, a week into the right fortnight of 3 to 16 December.
+    const Time real = timeIn("2026-12-09 15:00:00");
+    town.after(2 * kMinute, real);
+    confirm();
+    town.after(kTrustSpell, real + kTrustSpell);
+    confirm();
+    EXPECT_EQ(paid(), ranksOneAndTwo) << "once the line set right is believed";
+    town.after(15 * kDay, real + 15 * kDay);
+    confirm();
+    EXPECT_EQ(paid(), ranksOneAndTwo) << "the right fortnight, ended, pays nothing more";
 }
 
 /// A move onto the first trusted reading that a row of the world cannot take leaves all of it undone: the world stands

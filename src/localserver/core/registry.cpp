@@ -226,18 +226,6 @@ void Registry::anchor(Call& call) const {
     for (const auto& [table, column, how, where, every] : dated_) {
         // The names are the modules' own constants, never input.
         const std::string also = where ? fmt::format(" AND ({})", where) : "";
-        if (how == Dated::MonthStart) {
-            if (by == 0) continue;
-            for (const Json& row : db.rows(
-                     fmt::format("SELECT DISTINCT {1} AS at FROM {0} WHERE {1} BETWEEN ? AND ?{2}", table, column, also)
-                         .c_str(),
-                     {low, high})) {
-                const Time at = row.at("at");
-                db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} = ?{2}", table, column, also).c_str(),
-                       {monthStart(wallClockDaysLater(std::max(at, began), days)), at});
-            }
-            continue;
-        }
         if (how == Dated::Calendar) {
             if (by != 0) moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, days));
             continue;

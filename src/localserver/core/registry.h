@@ -87,8 +87,6 @@ enum class Dated {
     /// A local day's number of the calendar (`dayOf`), or with `every`, the number of a period of so many days from day
     /// 0: moved with the periods.
     Day,
-    /// The first moment of a local calendar month.
-    MonthStart,
     /// A local day's number on which a player did, or was paid, what is counted or paid a day (a daily pack's share, a
     /// day's pay, the board's topics): the latest day of the right clock that the world's day reached, so nothing of
     /// the spell is paid twice on a day, and no day's bound is passed; the spell's last day is the reading's.

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "localserver/core/registry.h"
 #include "localserver/farm/farm.h"
@@ -29,9 +30,31 @@ int rankAt(const Json& ranks, std::int64_t score) {
         std::ranges::count_if(ranks, [score](const Json& rank) { return rank.at("score") <= score; }));
 }
 
+/// Where the world's days are its own or its line is doubted, where a right clock's fortnight turns is not known: no
+/// period turns and no rank is paid, and each help's points are noted in `last_counts` (`kHeld`: the player, the score
+/// of the period before it, the period) at its moment, so that the set-right counts each in the right clock's
+/// fortnight it truly fell in (`landSpellPoints`), and pays it once that is believed: late, never early or twice.
+constexpr const char* kHeld = "coop_held";
+
+bool turnsNone(Call& call) {
+    return onADoubtedLine(call.db, call.steady);
+}
+
+/// The period that `user`'s points count in: on a line that turns none, the one they last went in.
+int runningPeriod(Call& call, UserId user) {
+    const int period = periodOf(call.now);
+    if (!turnsNone(call)) return period;
+    const Json last =
+        call.db.row("SELECT MAX(period) AS period FROM coop_scores WHERE user = ? AND period <= ?", {user, period});
+    return last.at("period").is_number() ? last.at("period").get<int>() : period;
+}
+
 /// What the periods before the running one reached and nobody confirmed goes to the gift box, each named by its
 /// days, and their rows end. Says what was paid, a line for each period.
 std::string payPastPeriods(Call& call, UserId user) {
+    if (turnsNone(call)) return {};
+    // Believed, the held points stand where the set-right counted them.
+    call.db.run("DELETE FROM last_counts WHERE count = ? AND a = ?", {kHeld, user});
     const int current = periodOf(call.now);
     const Json past = call.db.rows(
         "SELECT period, score, seen FROM coop_scores WHERE user = ? AND period < ? ORDER BY period", {user, current});
@@ -61,9 +84,15 @@ std::string payPastPeriods(Call& call, UserId user) {
 void addScore(Call& call, UserId user, int points) {
     // A new period's first points close the one before.
     payPastPeriods(call, user);
+    const int period = runningPeriod(call, user);
+    if (points > 0 && turnsNone(call))
+        call.db.run(
+            "INSERT INTO last_counts (count, a, b, c, day, at) VALUES (?, ?, IFNULL((SELECT score FROM "
+            "coop_scores WHERE user = ?2 AND period = ?3), 0), ?3, ?4, ?5)",
+            {kHeld, user, period, dayOf(call.now), call.now});
     call.db.run(
         R"(INSERT INTO coop_scores VALUES (?, ?, ?, 0) ON CONFLICT DO UPDATE SET score = score + excluded.score)",
-        {user, periodOf(call.now), points});
+        {user, period, points});
 }
 
 void countHelp(Call& call, const Deed& deed) {
@@ -77,17 +106,20 @@ void confirm(Call& call) {
     const Json& bonus = call.content.file("server/coop_bonus.json");
     const Json& ranks = bonus.at("ranks");
     const std::string pastPaid = payPastPeriods(call, call.user);
-    const int period = periodOf(call.now);
-    const auto seen = call.db.number("SELECT seen FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
+    const int period = runningPeriod(call, call.user);
     const auto score =
         call.db.number("SELECT score FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
-
+    // Held, the points show and nothing is paid.
+    const auto seen = turnsNone(call) ? score
+                                      : call.db.number("SELECT seen FROM coop_scores WHERE user = ? AND period = ?",
+                                                       {call.user, period});
     for (int index = rankAt(ranks, seen); index < rankAt(ranks, score); ++index) {
         const Json& rank = ranks.at(index);
         sendGift(call, call.user, {rank.at("reward_item_kind"), rank.at("reward_item_id"), rank.at("reward_item_num")},
                  "合作獎勵", GiftLife::Kept);
     }
-    call.db.run("UPDATE coop_scores SET seen = score WHERE user = ? AND period = ?", {call.user, period});
+    if (seen < score)
+        call.db.run("UPDATE coop_scores SET seen = score WHERE user = ? AND period = ?", {call.user, period});
 
     call.reply.update({{"coop_bonus_id", period},
                        {"before_score", seen},
@@ -119,6 +151,52 @@ void dropConfirmedPeriods(Call& call) {
     call.db.run("DELETE FROM coop_scores WHERE period < ? AND seen >= score", {periodOf(call.now)});
 }
 
+/// Each held help's points go to the right clock's fortnight that its moment, moved to where it truly fell, lies in
+/// (none past the reading), out of the period they were held in, and are noted again there, for a set-right after.
+void landSpellPoints(Call& call, const Redating& redating) {
+    const Json held = call.db.rows(
+        "SELECT a AS user, b AS before, c AS period, at FROM last_counts WHERE count = ? "
+        "ORDER BY a, c, b",
+        {kHeld});
+    if (held.empty()) return;
+    struct Points {
+        UserId user;
+        int from;
+        int to;
+        std::int64_t points;
+        Time at;
+    };
+    std::vector<Points> moves;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const Json& row = held[i];
+        const UserId user = row.at("user");
+        const int period = row.at("period");
+        const bool last = i + 1 == held.size() || held[i + 1].at("user") != user || held[i + 1].at("period") != period;
+        const std::int64_t before = row.at("before");
+        const std::int64_t after =
+            last ? call.db.number("SELECT IFNULL((SELECT score FROM coop_scores WHERE user = ? AND period = ?), 0)",
+                                  {user, period})
+                 : held[i + 1].at("before").get<std::int64_t>();
+        const Time at = std::min(row.at("at").get<Time>(), redating.reading);
+        if (after > before) moves.push_back({user, period, periodOf(at), after - before, at});
+    }
+    for (const Points& held : moves)
+        call.db.run("UPDATE coop_scores SET score = score - ? WHERE user = ? AND period = ?",
+                    {held.points, held.user, held.from});
+    call.db.run("DELETE FROM last_counts WHERE count = ?", {kHeld});
+    call.db.run("DELETE FROM coop_scores WHERE score <= 0 AND seen <= 0");
+    for (const auto& [user, from, to, points, at] : moves) {
+        call.db.run(
+            "INSERT INTO last_counts (count, a, b, c, day, at) VALUES (?, ?, IFNULL((SELECT score FROM "
+            "coop_scores WHERE user = ?2 AND period = ?3), 0), ?3, ?4, ?5)",
+            {kHeld, user, to, dayOf(at), at});
+        call.db.run(
+            "INSERT INTO coop_scores VALUES (?, ?, ?, 0) ON CONFLICT DO UPDATE SET score = score + "
+            "excluded.score",
+            {user, to, points});
+    }
+}
+
 void setUpScore(Call& call) {
     addScore(call, call.user, call.form.integer("points", 0));
 }
@@ -130,7 +208,7 @@ void addCoopBonusModule(Registry& registry) {
         R"(CREATE TABLE IF NOT EXISTS coop_scores (user INTEGER, period INTEGER, score INTEGER, seen INTEGER,
         PRIMARY KEY (user, period)))");
     registry.seed("coop_past_periods", dropConfirmedPeriods);
-    registry.dated("coop_scores", "period", Dated::Day, nullptr, kPeriodDays);
+    registry.redated(landSpellPoints);
     registry.listen(countHelp);
     registry.extendFarm(addSignboard);
     registry.command("coop.coop_bonus_confirm", confirm);

@@ -75,6 +75,11 @@ void moveSpentOnPeriods(Call& call, const Redating& redating) {
     }
 }
 
+/// The first moment of the local calendar month of `time`.
+Time monthStart(Time time) {
+    return startOfDay(dayOf(time) - localTime(time).day + 1);
+}
+
 /// Where the spell's last moment stands once the calendar is moved.
 Time calendarsWalked(const Redating& redating) {
     return redating.moved(redating.walked);
@@ -241,15 +246,19 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
     }
 }
 
-/// The world's spell lies within one calendar month once moved, and all of it is the world's: a month's spending
-/// counts all that was bought, as in a world begun then, though the spell crossed a month's turn before (west of UTC,
-/// 2024 began on 31 December).
-void countMonthsAgain(Call& call, const Redating& redating) {
-    if (redating.by == 0) return;
-    call.db.run(
-        "UPDATE monthly_spend SET amount = (SELECT IFNULL(SUM(price), 0) FROM receipts WHERE receipts.user = "
-        "monthly_spend.user AND receipts.at >= monthly_spend.month) WHERE month BETWEEN ? AND ?",
-        {redating.from + redating.by, redating.to + redating.by});
+/// A month's spending is of the right clock's month of the player's last purchase, with what was bought in it, each
+/// receipt where it truly came: a spell over a month's turn counts in each month what truly fell in it.
+void countMonthsWhereBought(Call& call, const Redating& redating) {
+    for (const Json& row :
+         call.db.rows("SELECT s.user AS user, MAX(r.at) AS last FROM monthly_spend AS s JOIN receipts "
+                      "AS r ON r.user = s.user GROUP BY s.user HAVING last BETWEEN ? AND ?",
+                      {redating.from + redating.offset, redating.reading})) {
+        const Time month = monthStart(row.at("last"));
+        call.db.run(
+            "UPDATE monthly_spend SET month = ?1, amount = (SELECT IFNULL(SUM(price), 0) FROM receipts WHERE "
+            "user = ?2 AND at >= ?1) WHERE user = ?2",
+            {month, row.at("user").get<std::int64_t>()});
+    }
 }
 
 /// The days logged in during the month of a player's last day, once the days played are moved onto the reading's: all
@@ -425,6 +434,11 @@ void addDatedRowsModule(Registry& registry) {
              {"room_versions", "updated"},
              {"avatar_use", "used"},
              {"shop_purchases", "at"},
+             // A purchase came when the world received it: a month's spending and the receipts an hour count it
+             // where it truly came.
+             {"receipts", "at"},
+             {"receipt_arrivals", "at"},
+             {"forgotten_receipts", "since"},
              {"consume_log", "spent"},
              {"gacha_logs", "drawn"},
              {"serial_world", "started"},
@@ -437,10 +451,9 @@ void addDatedRowsModule(Registry& registry) {
          })
         registry.dated(table, column);
 
-    // The world's calendar: the periods of the rankings and contests, their results and prizes, and the receipts'
-    // moments, which a month's spending and the kept order ids count by. They go by whole cycles, so each period
-    // stands where it stood in its cycle; the period running at the reading is then the right clock's
-    // (`landSpellPeriods`).
+    // The world's calendar: the periods of the rankings and contests, their results and prizes. They go by whole
+    // cycles, so each period stands where it stood in its cycle; the period running at the reading is then the right
+    // clock's (`landSpellPeriods`).
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"ranking_scores", "period"},
              {"ranking_results", "ed"},
@@ -448,9 +461,6 @@ void addDatedRowsModule(Registry& registry) {
              {"ranking_prizes", "st"},
              {"ranking_prizes", "ed"},
              {"neighbour_visits", "period"},
-             {"receipts", "at"},
-             {"receipt_arrivals", "at"},
-             {"forgotten_receipts", "since"},
          })
         registry.dated(table, column, Dated::Calendar);
 
@@ -460,7 +470,6 @@ void addDatedRowsModule(Registry& registry) {
              {"ranking_published", "last_day"},
          })
         registry.dated(table, column, Dated::Day);
-    registry.dated("monthly_spend", "month", Dated::MonthStart);
     // The moments before which no period turns and no divorce falls due, so that a command before them need not look;
     // and the latest at which the walk turned a period, by which a clock that overshot tells what it published.
     registry.dated("settings", "value", Dated::Calendar,
@@ -486,7 +495,7 @@ void addDatedRowsModule(Registry& registry) {
     registry.redated(moveSweepstakesRounds);
     registry.redated(moveBoardNames);
     registry.redated(landSpellPeriods);
-    registry.redated(countMonthsAgain);
+    registry.redated(countMonthsWhereBought);
     registry.redated(countDaysInMonthAgain);
     registry.redated(moveSpentOnPeriods);
 }
