@@ -29,8 +29,8 @@
 #include "localserver/town.h"
 
 // A new world first started on a clock gone wrong told nobody anything true before its first trusted reading: there,
-// what was done in it lands where it truly happened, and its calendar is moved by whole cycles, its running periods
-// the right clock's; what is short of a cycle is walked.
+// what was done in it lands where it truly happened, and its periods are the right clock's that the spell's truly fell
+// in; the world walks on from where the spell's last moment truly fell.
 namespace grelo::server {
 namespace {
 
@@ -40,6 +40,7 @@ constexpr Time kDeadBattery = 86'400;
 const std::map<std::string, std::string> kLeft = {
     {"command_keys.reply", "a kept reply is sent again as it was told"},
     {"world_starts.machine", "the machine's readings, not the world's moments"},
+    {"world_starts.world", "the world's own moment at each start, where a later set-right reads its own days began"},
 };
 /// Settings that hold a moment of the spell and are left.
 const std::map<std::string, std::string> kLeftSettings = {
@@ -369,9 +370,9 @@ TEST(NewWorldAnchor, AFirstStartOnADeadBatteryIsMetWithoutWalkingItsYears) {
     }
 }
 
-/// In zones of summer time, a dead battery's spell of days set right at dates through a year: each moment goes as many
-/// local days on at its wall-clock time, so the world is moved whatever the offsets on either side. A spell longer
-/// than a month lies within none once moved, and walks (keeping what it gave).
+/// In zones of summer time, a dead battery's spell of days set right at dates through a year: the world is moved to
+/// where the spell truly was whatever the offsets on either side, a spell longer than a month too, and walks none of
+/// it.
 TEST(NewWorldAnchor, ASpellOfDaysInAZoneOfSummerTimeIsMovedThroughTheYear) {
     const std::int64_t cycleWalk = rightClocksCycleWalk();
     for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
@@ -404,14 +405,9 @@ TEST(NewWorldAnchor, ASpellOfDaysInAZoneOfSummerTimeIsMovedThroughTheYear) {
                         << "every gift, with all of its lapse";
                 }
                 Database db(world.saved.file);
-                const Time began = db.number("SELECT MIN(world) FROM world_starts");
-                if (spell <= 20)
-                    EXPECT_GT(began, world.real - 7 * 84 * kDay) << "moved, walking less than seven cycles";
-                else
-                    EXPECT_EQ(began, kBegun) << "walked";
-                // Up to six cycles short are walked where the spell would straddle a month's turn; the moving itself
-                // costs a third of a cycle's walk.
-                EXPECT_LE(steps, 3 * cycleWalk) << "three cycles' walk at the most";
+                const Time began = db.number("SELECT value FROM settings WHERE name = 'world_begun_truly'");
+                EXPECT_GT(began, world.real - (spell + 1) * kDay) << "moved to where it truly began";
+                EXPECT_LE(steps, cycleWalk) << "less than a cycle's walk";
             }
         }
     }

@@ -1,7 +1,6 @@
 #include "localserver/core/registry.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/base/log.h"
 
@@ -40,26 +39,6 @@ constexpr Time kDatedAfter = 4 * 365 * Time{kDay};
 constexpr Time kAside = 1'000'000'000'000'000;
 /// Where a new world truly began, as its set-rights placed it: what counts from its first day goes from there.
 constexpr const char* kBegunTruly = "world_begun_truly";
-/// The most cycles that a new world is moved short of its first trusted reading, to find its spell within one month
-/// once moved; the rest is walked.
-constexpr int kMostCyclesShort = 6;
-
-/// The first moment of the local calendar month of `time`.
-Time monthStart(Time time) {
-    return startOfDay(dayOf(time) - localTime(time).day + 1);
-}
-
-/// Whether the calendar that the world's rows were dated by is the same `days` local days later. Every moment goes
-/// that many local days on at its own wall-clock time, so each local midnight, weekday and period bound stays what it
-/// was whatever the offsets of summer time. What is still asked is that the spell from `began` to `walked` lie within
-/// one calendar month once moved: the month's figures (what was spent, the days logged in) then count all of the spell,
-/// as a world begun then counts them (`Registry::redated` counts them so); across a month's turn they cannot be
-/// counted again, since no row keeps which days were logged in. And the world, once moved, stands no later than `now`.
-bool keepsCalendar(Time began, Time walked, int days, Time now) {
-    const Time movedWalked = wallClockDaysLater(walked, days);
-    return movedWalked <= now && monthStart(wallClockDaysLater(began, days)) == monthStart(movedWalked);
-}
-
 /// Moments from `first` to `last` of a column that all go `step` on.
 struct Run {
     Time first = 0;
@@ -160,11 +139,10 @@ void moveRuns(Database& db, const std::string& table, const std::string& column,
 //   (`countedOn`), to the day that moment truly fell on;
 // - what counts from the world's first day (`Dated::FromFirstDay`: the contests) goes as many local days on as that
 //   day truly is, so that no contest opens, closes or pays before or after a right clock's;
-// - the calendar of periods goes by whole cycles of every period that it repeats from a fixed day, each moment as
-//   many local days on at its own wall-clock time, and its spell within one calendar month once moved, so that each
-//   period, day and month stands where it stood in its cycle; what is short of a cycle is walked, and the period
-//   running at the spell's end is the right clock's running one (the redaters), so that nothing of the spell is
-//   published or paid on its own, early or twice;
+// - the periods of the rankings and sweepstakes that the spell held go to the right clock's that they truly ended in,
+//   and those published before by whole periods (the redaters), so that nothing of the spell is published or paid on
+//   its own, early or twice; no period, day or month of the calendar is moved by cycles, and the world walks on from
+//   the spell's last moment where it truly fell;
 // - never after the world has walked past the reading: from then on it has told the truth, and never goes back.
 void Registry::anchor(Call& call) const {
     Database& db = call.db;
@@ -193,43 +171,17 @@ void Registry::anchor(Call& call) const {
     if (gap <= 0 || !onlyThisReleaseRan(db)) return;
     const Time began = db.number("SELECT MIN(world) FROM world_starts");
     if (began > walked) return;
-    // Whole cycles of every period that the calendar repeats from a fixed day, of the periods that days are counted
-    // in, and of local days: each running period, contest, day and week is then where it was in its cycle, and
-    // begins and ends on the days it did, as if the world had begun that much later. What is short of a cycle is
-    // walked as any spell is: it costs what falls due in less than a cycle.
-    Time cycle = 7;
-    for (const CycleReader& read : cycleReaders_) {
-        for (const int days : read(call))
-            if (days > 0) cycle = std::lcm(cycle, Time{days});
-    }
-    for (const DatedColumn& dated : dated_) cycle = std::lcm(cycle, Time{std::max(1, dated.every)});
-    const Time cycleSeconds = cycle * kDay;
     const Time low = began - kDatedBefore, high = walked + kDatedAfter;
-    Time by = 0;
-    for (Time cycles = gap / cycleSeconds; cycles > 0 && cycles > gap / cycleSeconds - kMostCyclesShort; --cycles) {
-        if (keepsCalendar(began, walked, static_cast<int>(cycles * cycle), call.now)) {
-            by = cycles * cycleSeconds;
-            break;
-        }
-    }
-    const auto days = static_cast<int>(by / kDay);
     // A world begun then would have seeded what counts from its first day (the contests' periods) on the day the
     // spell truly began. A world set right again counts from where the last set-right placed its beginning.
     const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kBegunTruly});
     const Time begunAt = placed.is_null() ? began : placed.at("value").get<Time>();
     const int firstDays = dayOf(begunAt + offset) - dayOf(begunAt);
     db.run("REPLACE INTO settings VALUES (?, ?)", {kBegunTruly, begunAt + offset});
-    // Less than a cycle off, or a spell that lies within one month nowhere within a few: it walks all the way, but
-    // what it gave is still as far from lapsing after the walk as before it.
-    if (by == 0 && gap >= cycleSeconds)
-        log::info("The new world's calendar is not the same at its first trusted reading: it walks there.");
     for (const auto& [table, column, how, where, every] : dated_) {
         // The names are the modules' own constants, never input.
         const std::string also = where ? fmt::format(" AND ({})", where) : "";
-        if (how == Dated::Calendar) {
-            if (by != 0) moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, days));
-            continue;
-        }
+        if (how == Dated::Calendar || how == Dated::Day) continue;
         if (how == Dated::FromFirstDay) {
             if (firstDays != 0)
                 moveRuns(db, table, column, also, runsOfMoments(db, table, column, also, low, high, firstDays));
@@ -244,21 +196,11 @@ void Registry::anchor(Call& call) const {
             moveRuns(db, table, column, also, runsOfPlayedDays(db, table, column, also, low, walked, offset, call.now));
             continue;
         }
-        const Time step = how == Dated::Lapse ? gap : by / kDay / std::max(1, every);
-        const Time from = how == Dated::Day ? dayOf(low) / std::max(1, every) : low;
-        const Time to = how == Dated::Day ? dayOf(high) / std::max(1, every) : high;
-        if (step != 0) moveRuns(db, table, column, also, {{from, to, step}});
-        // The period of days running at the spell's end is the right clock's running one, paid when that ends.
-        if (how != Dated::Day || every <= 1) continue;
-        const Time running = dayOf(wallClockDaysLater(walked, days)) / every, right = dayOf(call.now) / every;
-        if (running != right)
-            db.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {1} = ?{2}", table, column, also).c_str(),
-                   {right, running});
+        moveRuns(db, table, column, also, {{low, high, gap}});
     }
     // What is counted a day where the moment of the deed is kept is counted on the day it truly fell on.
     for (const auto& [table, day, at] : countedOn_) countOnTheDayDone(db, table, day, at, low + offset, call.now);
-    const Redating redating{.by = by,
-                            .from = low,
+    const Redating redating{.from = low,
                             .to = high,
                             .offset = offset,
                             .began = began,
@@ -266,12 +208,13 @@ void Registry::anchor(Call& call) const {
                             .reading = call.now,
                             .firstDays = firstDays};
     for (const Redater& redate : redaters_) redate(call, redating);
-    if (by == 0) return;
-    moveRuns(db, "world_starts", "world", "", runsOfMoments(db, "world_starts", "world", "", low, high, days));
-    const Time moved = wallClockDaysLater(walked, days);
+    // The starts keep the world's own moments, from which a later set-right reads where its own days began.
+    const Time moved = walked + offset;
     db.run("REPLACE INTO settings VALUES (?, ?)", {kWalked, moved});
-    log::info("The new world took its first trusted reading: what it dated is moved {} days on, and it walks {} s.",
-              days, call.now - moved);
+    log::info(
+        "The new world took its first trusted reading: what it dated goes {} s on, where it truly was, and it "
+        "walks {} s.",
+        offset, call.now - moved);
 }
 
 // A clock set right by hand that overshot and was corrected within the spell: what the world dated on the overshoot

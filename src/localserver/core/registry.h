@@ -78,14 +78,14 @@ enum class Dated {
     /// where it truly happened, as the steady clock tells, so that what is counted over an hour or a day counts it
     /// where it fell.
     Moment,
-    /// A moment of the world's calendar (a period's bounds, a contest's, a result's): moved with the world's periods,
-    /// by whole cycles of them.
+    /// A moment of the world's calendar (a ranking period's bounds, a result's): its periods are the right clock's
+    /// that the spell's truly fell in, which the redaters place; nothing moves it alone.
     Calendar,
     /// A moment by which something given lapses or is lost, or a spell of the player's own runs out: moved as far as
     /// the world's moment is, so that it is as far off after the anchoring as before, whatever is walked between.
     Lapse,
     /// A local day's number of the calendar (`dayOf`), or with `every`, the number of a period of so many days from day
-    /// 0: moved with the periods.
+    /// 0: placed with the periods, as `Calendar` is.
     Day,
     /// A local day's number on which a player did, or was paid, what is counted or paid a day (a daily pack's share, a
     /// day's pay, the board's topics): the latest day of the right clock that the world's day reached, so nothing of
@@ -100,13 +100,10 @@ enum class Dated {
     FromFirstDay,
 };
 
-/// The one re-dating of a new world (`Registry::anchor`). What was done in the spell goes `offset` on, to where it
-/// truly happened: the reading less where the world's own clock stood then (`kWorldAnchoringOwn`). The world's
-/// calendar, its moments from `from` to `to`, goes `by` on, a whole number of days, and of every cycle that
-/// `Registry::cycles` names: a moment goes as many local days on at the same wall-clock time, so that its local day and
-/// time of day stay what they were whatever the offsets on either side.
+/// The one re-dating of a new world (`Registry::anchor`), of its moments from `from` to `to`. What was done in the
+/// spell goes `offset` on, to where it truly happened: the reading less where the world's own clock stood then
+/// (`kWorldAnchoringOwn`).
 struct Redating {
-    Time by = 0;
     Time from = 0;
     Time to = 0;
     /// How far the spell's moments are from where they truly happened, as the steady clock tells. Across a boot nothing
@@ -119,9 +116,6 @@ struct Redating {
     Time reading = 0;
     /// Local days from the world's own first day to the one it truly began on (`Dated::FromFirstDay`).
     int firstDays = 0;
-    Time moved(Time at) const {
-        return at >= from && at <= to ? wallClockDaysLater(at, static_cast<int>(by / kDay)) : at;
-    }
 };
 
 /// What falls due by the clock alone: the world's own clock walks each, in the order of its moments, whoever's command
@@ -164,7 +158,6 @@ public:
     using FarmExtension = std::function<void(Call&, const Farm&, Json& block)>;
     using MidnightReader = std::function<std::vector<KeptMidnight>(Call&)>;
     using MomentReader = std::function<Time(Database&)>;
-    using CycleReader = std::function<std::vector<int>(Call&)>;
     /// Moves what a module keeps in a form of its own (a moment within a text, a number of a period).
     using Redater = std::function<void(Call&, const Redating&)>;
 
@@ -212,9 +205,6 @@ public:
     void countedOn(const char* table, const char* day, const char* at) { countedOn_.push_back({table, day, at}); }
     /// Moves the moments that a module keeps in a form of its own, as `dated` moves a column's.
     void redated(Redater redater) { redaters_.push_back(std::move(redater)); }
-    /// The lengths in days of the periods that the world's calendar repeats from a fixed day (a week from a Monday),
-    /// whichever day the world began: a new world is moved onto its first trusted reading by whole cycles of them all.
-    void cycles(CycleReader reader) { cycleReaders_.push_back(std::move(reader)); }
     /// A new world first started on a clock gone wrong (a dead battery's 1970), at its first trusted reading: what it
     /// dated meanwhile is moved onto that reading, as if it had begun then, rather than walked for years (see the
     /// definition for the rule). Before `catchUp`, and before anything is dated by `call.now`.
@@ -325,7 +315,6 @@ private:
     std::vector<DatedColumn> dated_;
     std::vector<CountedOn> countedOn_;
     std::vector<Redater> redaters_;
-    std::vector<CycleReader> cycleReaders_;
     std::map<std::string, Command> commands_;
     std::vector<Due> dues_;
     std::vector<Handler> guards_;

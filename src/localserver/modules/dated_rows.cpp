@@ -20,25 +20,6 @@
 namespace grelo::server {
 namespace {
 
-/// A board's name ends in the first moment of the period it counts ("ranking 12 1704067200"); the others name none.
-void moveBoardNames(Call& call, const Redating& redating) {
-    for (const char* table : {"standings", "standing_tallies"}) {
-        // The names are this file's own, never input.
-        const std::string select = fmt::format("SELECT DISTINCT board FROM {}", table);
-        const std::string update = fmt::format("UPDATE {} SET board = ? WHERE board = ?", table);
-        for (const Json& row : call.db.rows(select.c_str())) {
-            const std::string board = row.at("board");
-            const std::size_t space = board.find_last_of(' ');
-            if (space == std::string::npos || board.find_first_not_of("0123456789", space + 1) != std::string::npos ||
-                space + 1 == board.size())
-                continue;
-            const Time at = std::stoll(board.substr(space + 1));
-            if (const Time to = redating.moved(at); to != at)
-                call.db.run(update.c_str(), {board.substr(0, space + 1) + std::to_string(to), board});
-        }
-    }
-}
-
 /// The moment of a reply's "yyyy-MM-dd HH:mm:ss", in the world's zone; none for another text.
 std::optional<Time> momentOf(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -55,8 +36,10 @@ std::optional<Time> momentOf(const std::string& text) {
     return at;
 }
 
-/// A spending on a gacha keeps the gacha's row as it was shown, with the period it ran in then.
+/// A spending on a gacha keeps the gacha's row as it was shown, with the period it ran in then: as many local days on
+/// as the world's first day truly is, its bounds still midnights.
 void moveSpentOnPeriods(Call& call, const Redating& redating) {
+    if (redating.firstDays == 0) return;
     for (const Json& row : call.db.rows("SELECT id, info FROM consume_log WHERE info LIKE '%_dttm%'")) {
         Json info = Json::parse(row.at("info").get<std::string>(), nullptr, false);
         if (!info.is_object()) continue;
@@ -65,8 +48,8 @@ void moveSpentOnPeriods(Call& call, const Redating& redating) {
             const auto at = info.find(field);
             if (at == info.end() || !at->is_string()) continue;
             const std::optional<Time> was = momentOf(*at);
-            if (!was || redating.moved(*was) == *was) continue;
-            *at = formatTime(redating.moved(*was));
+            if (!was || *was < redating.from || *was > redating.to) continue;
+            *at = formatTime(wallClockDaysLater(*was, redating.firstDays));
             changed = true;
         }
         if (changed)
@@ -78,11 +61,6 @@ void moveSpentOnPeriods(Call& call, const Redating& redating) {
 /// The first moment of the local calendar month of `time`.
 Time monthStart(Time time) {
     return startOfDay(dayOf(time) - localTime(time).day + 1);
-}
-
-/// Where the spell's last moment stands once the calendar is moved.
-Time calendarsWalked(const Redating& redating) {
-    return redating.moved(redating.walked);
 }
 
 /// Past every period a world holds: a period merged on the way to another goes through it, so that none meets one that
@@ -142,42 +120,47 @@ Time rightPeriodOf(const Ranking& ranking, Time at) {
     return startOfDay(first);
 }
 
-/// Where the last moment of the spell that a period of moved days ending at `end` held truly fell: the spell's moments
-/// go `offset` from where they were before the calendar moved, and none falls after the reading.
+/// Where the last moment of the spell that a period of the world's own days ending at `end` held truly fell: the
+/// spell's moments go `offset` on, and none falls after the reading.
 Time trulyEnded(const Redating& redating, Time end) {
-    const Time walked = calendarsWalked(redating);
-    const auto days = static_cast<int>(redating.by / kDay);
-    const Time was = end >= walked ? redating.walked : wallClockDaysLater(end + 1, -days) - 1;
-    return std::min(was + redating.offset, redating.reading);
+    return std::min(std::min(end, redating.walked) + redating.offset, redating.reading);
+}
+
+/// The local days by which a ranking's published periods go on: whole periods of it, so that they stay on its
+/// calendar, and no more than the spell's moments went, so that each still ended before it was truly published.
+int publishedShift(const Ranking& ranking, const Redating& redating) {
+    if (ranking.every <= 0 || ranking.contestId >= 0 || redating.offset <= kHour) return 0;
+    const auto days = static_cast<int>((redating.offset - kHour) / kDay);
+    return days / ranking.every * ranking.every;
 }
 
 /// What the spell scored in a ranking whose calendar repeats lies in periods of the world's own days, which may truly
-/// be hours or weeks off the right clock's; once the calendar is moved by whole cycles they may stand weeks before the
-/// reading, and a walk would publish and pay them at once. Each period not yet published goes to the right clock's
-/// period that the last of it truly fell in (the running one for the period running at the spell's end), after every
-/// one published: what it holds may have fallen partly in the periods before, and it is paid with this one, later,
-/// never early or twice.
+/// be hours or weeks off the right clock's, and weeks before the reading, where a walk would publish and pay them at
+/// once. Each period not yet published goes to the right clock's period that the last of it truly fell in (the running
+/// one for the period running at the spell's end), after every one published: what it holds may have fallen partly in
+/// the periods before, and it is paid with this one, later, never early or twice.
 void landSpellPeriods(Call& call, const Redating& redating) {
-    const Time walked = calendarsWalked(redating);
+    const Time walked = redating.walked;
     for (const Ranking& ranking : rankings(call)) {
         if (ranking.every <= 0) continue;
         const Json published =
             call.db.row("SELECT MAX(last_day) AS last FROM ranking_published WHERE ranking = ? AND special = ?",
                         {ranking.id, isSpecial(ranking)});
-        std::optional<int> after;
+        std::optional<int> after, shifted;
         if (published.at("last").is_number()) after = published.at("last").get<int>();
+        if (after) shifted = *after + publishedShift(ranking, redating);
         std::map<Time, Time> moves;
         for (const Json& row : call.db.rows(
                  "SELECT period FROM ranking_scores WHERE ranking = ?1 AND period BETWEEN ?2 AND ?3 UNION SELECT "
                  "period FROM neighbour_visits WHERE ranking = ?1 AND period BETWEEN ?2 AND ?3 ORDER BY period",
-                 {ranking.id, redating.moved(redating.from), walked})) {
+                 {ranking.id, redating.from, walked})) {
             const Time period = row.at("period");
             const int first = firstDayNear(ranking, period);
             if (after && first <= *after) continue;
             Time to = rightPeriodOf(ranking, trulyEnded(redating, startOfDay(first + daysOf(ranking)) - 1));
-            if (after && dayOf(to) <= *after) {
-                int next = firstDayOn(ranking, *after + 1);
-                if (next <= *after) next += ranking.every;
+            if (shifted && dayOf(to) <= *shifted) {
+                int next = firstDayOn(ranking, *shifted + 1);
+                if (next <= *shifted) next += ranking.every;
                 to = startOfDay(next);
             }
             if (to != period) moves.emplace(period, to);
@@ -206,10 +189,6 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
         const int days = sweep.at("round_days"), offset = sweep.value("offset_days", 0);
         const auto round = [&](Time at) { return (dayOf(at) + offset) / days; };
         const int id = sweep.at("id").get<int>();
-        call.db.run("UPDATE sweep_entries SET round = round + ? WHERE sweep = ? AND round BETWEEN ? AND ?",
-                    {redating.by / kDay / days + kAside, id, round(redating.from), round(redating.to)});
-        call.db.run("UPDATE sweep_entries SET round = round - ? WHERE sweep = ? AND round >= ?",
-                    {kAside, id, kAside / 2});
         // The right clock's round may hold the spell's entries already, as a ranking's period may: they are added,
         // up to the round's limit, and what both bought past it is paid back, as if it had been refused.
         const std::int64_t limit = sweep.at("apply_num_limit");
@@ -218,7 +197,7 @@ void moveSweepstakesRounds(Call& call, const Redating& redating) {
         std::map<int, int> moves;
         for (const int was :
              call.db.numbers("SELECT DISTINCT round FROM sweep_entries WHERE sweep = ? AND round BETWEEN ? AND ?",
-                             {id, round(redating.moved(redating.from)), round(calendarsWalked(redating))})) {
+                             {id, round(redating.from), round(redating.walked)})) {
             const Time end = startOfDay((was + 1) * days - offset) - 1;
             if (const int to = round(trulyEnded(redating, end)); to != was) moves.emplace(was, to);
         }
@@ -299,9 +278,9 @@ void moveRankingsDays(Call& call, const char* table, const char* column, const c
 /// of the calendar: what it published and owes goes with them, so that none of its periods is published or paid
 /// again, nor one before its end. Its periods to come are then looked for afresh.
 void moveContestsResults(Call& call, const Redating& redating) {
-    const auto days = redating.firstDays - static_cast<int>(redating.by / kDay);
+    const int days = redating.firstDays;
     if (days == 0) return;
-    const Time low = redating.moved(redating.from), high = redating.moved(redating.to);
+    const Time low = redating.from, high = redating.to;
     for (const Ranking& ranking : rankings(call)) {
         if (ranking.contestId < 0) continue;
         const int id = ranking.id;
@@ -316,11 +295,40 @@ void moveContestsResults(Call& call, const Redating& redating) {
     rankingPeriodsMoved(call);
 }
 
-std::vector<int> sweepstakesRounds(Call& call) {
-    std::vector<int> cycles;
-    for (const Json& sweep : call.content.file("server/sweepstakes.json"))
-        cycles.push_back(sweep.at("round_days").get<int>());
-    return cycles;
+/// A repeating ranking's published periods go on by whole periods of it (`publishedShift`), with their results and
+/// prizes, so that the walk after publishes no period from before the world truly began, and none of them again.
+void shiftPublishedPeriods(Call& call, const Redating& redating) {
+    for (const Ranking& ranking : rankings(call)) {
+        const int days = publishedShift(ranking, redating);
+        if (days == 0) continue;
+        const int id = ranking.id;
+        // The names are this file's own, never input.
+        const std::string published = fmt::format("ranking = ? AND special = {}", isSpecial(ranking) ? 1 : 0);
+        const std::string results = fmt::format("contest = ? AND special = {}", isSpecial(ranking) ? 1 : 0);
+        moveRankingsDays(call, "ranking_published", "ed", published.c_str(), id, redating.from, redating.to, days,
+                         false);
+        for (const char* column : {"first_day", "last_day"})
+            moveRankingsDays(call, "ranking_published", column, published.c_str(), id, dayOf(redating.from),
+                             dayOf(redating.to), days, true);
+        moveRankingsDays(call, "ranking_results", "ed", results.c_str(), id, redating.from, redating.to, days, false);
+        for (const char* column : {"st", "ed"})
+            moveRankingsDays(call, "ranking_prizes", column, published.c_str(), id, redating.from, redating.to, days,
+                             false);
+    }
+}
+
+/// A day's weather goes as many days on as the world's first day truly is: a new world's fair days are its first.
+void moveWeather(Call& call, const Redating& redating) {
+    if (redating.firstDays == 0) return;
+    constexpr Time kAside = 1'000'000'000;
+    call.db.run("UPDATE weather SET day = day + ? WHERE day BETWEEN ? AND ?",
+                {redating.firstDays + kAside, dayOf(redating.from), dayOf(redating.to)});
+    call.db.run("UPDATE weather SET day = day - ? WHERE day >= ?", {kAside, kAside / 2});
+}
+
+/// The moments before which no period turns and no divorce falls due are looked for afresh.
+void lookAgainForWhatIsDue(Call& call, const Redating&) {
+    call.db.run("UPDATE settings SET value = 0 WHERE name IN ('rankings_due', 'divorces_due')");
 }
 
 } // namespace
@@ -330,15 +338,6 @@ void addDatedRowsModule(Registry& registry) {
     registry.tables(
         "CREATE TABLE IF NOT EXISTS last_counts (count TEXT, a INTEGER, b INTEGER, c INTEGER, day INTEGER, at INTEGER, "
         "PRIMARY KEY (count, a, b, c))");
-    // A standing ranking's periods begin every so many days from a fixed day (a Monday), and so do those of a special
-    // ranking that no contest runs; a contest's are counted from the world's own first day, so whole days keep them.
-    registry.cycles([](Call& call) {
-        std::vector<int> cycles;
-        for (const Ranking& ranking : rankings(call))
-            if (ranking.every > 0) cycles.push_back(ranking.every);
-        return cycles;
-    });
-
     // What was given, asked or kept for a spell: as far off after the anchoring as before, so that the part of a
     // cycle walked after it lapses none of them.
     registry.dated("gifts", "expiry", Dated::Lapse);
@@ -451,9 +450,9 @@ void addDatedRowsModule(Registry& registry) {
          })
         registry.dated(table, column);
 
-    // The world's calendar: the periods of the rankings and contests, their results and prizes. They go by whole
-    // cycles, so each period stands where it stood in its cycle; the period running at the reading is then the right
-    // clock's (`landSpellPeriods`).
+    // The world's calendar: the periods of the rankings, their results and prizes. Each period of the spell goes to
+    // the right clock's that it truly ended in (`landSpellPeriods`), and those published before by whole periods
+    // (`shiftPublishedPeriods`); none is moved on its own.
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"ranking_scores", "period"},
              {"ranking_results", "ed"},
@@ -465,15 +464,12 @@ void addDatedRowsModule(Registry& registry) {
         registry.dated(table, column, Dated::Calendar);
 
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"weather", "day"},
              {"ranking_published", "first_day"},
              {"ranking_published", "last_day"},
          })
         registry.dated(table, column, Dated::Day);
-    // The moments before which no period turns and no divorce falls due, so that a command before them need not look;
-    // and the latest at which the walk turned a period, by which a clock that overshot tells what it published.
-    registry.dated("settings", "value", Dated::Calendar,
-                   "name IN ('rankings_due', 'divorces_due', 'world_calendar_turned')");
+    // The latest moment at which the walk turned a period, by which a clock that overshot tells what it published.
+    registry.dated("settings", "value", Dated::Moment, "name = 'world_calendar_turned'");
     // A contest's periods run from the world's first day, and the neighbours' hours in them with them. A player's
     // voter rows follow the player's last login by a trigger; the neighbours' are their own.
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -491,10 +487,11 @@ void addDatedRowsModule(Registry& registry) {
         registry.dated(table, column, Dated::FromFirstDay);
     registry.dated("contest_voters", "seen", Dated::FromFirstDay, "voter < 1001");
     registry.redated(moveContestsResults);
-    registry.cycles(sweepstakesRounds);
     registry.redated(moveSweepstakesRounds);
-    registry.redated(moveBoardNames);
     registry.redated(landSpellPeriods);
+    registry.redated(shiftPublishedPeriods);
+    registry.redated(moveWeather);
+    registry.redated(lookAgainForWhatIsDue);
     registry.redated(countMonthsWhereBought);
     registry.redated(countDaysInMonthAgain);
     registry.redated(moveSpentOnPeriods);
