@@ -867,6 +867,54 @@ TEST(OlderReleaseClock, ADeadBatteryUnderAnOlderReleaseLeavesTheWorldAtTheMachin
     }
 }
 
+/// This release runs a world with the machine set back 20 days or a year, for a day, and a present is sent meanwhile;
+/// a release before 2598b653 then opens it with the clock set right: the world is at the machine, and the present in
+/// the box. Before, that release followed the line this release kept from where it found the machine behind, at half
+/// the machine's pace, and stood half the set-back ahead (10 days for 20, 182 for a year), the present lapsed.
+TEST(OlderReleaseClock, AReleaseBeforeLinesHadAPaceSetRightOnASetBackIsAtTheMachine) {
+    const std::vector<std::string> releases = {"1f2f04ee", "0de2878f", "8771f929", "b41a07f2", "e99c6090"};
+    if (const std::string why = unbuilt({"1f2f04ee", "0de2878f", "8771f929", "b41a07f2", "e99c6090"}); !why.empty())
+        GTEST_SKIP() << why;
+    for (const std::string& release : releases) {
+        for (const Time back : {20 * kDay, 365 * kDay}) {
+            SCOPED_TRACE(fmt::format("{}, set back {} days", release, back / kDay));
+            Turns world(fmt::format("set-back-{}-{}", release, back / kDay));
+            const Time start = taipei("2027-01-04 10:00");
+            world.releasedOn(start - 400 * kDay);
+            std::size_t held = 0;
+            {
+                auto server = world.here(start, 3000);
+                std::ofstream out(world.folder() / "players.txt");
+                for (int user = 1001; user <= 1002; ++user)
+                    out << user << ' ' << server->control().preparePlayer("farmer") << '\n';
+                out.close();
+                Device sender = world.device(*server, 1001);
+                world.device(*server, 1002);
+                sender.send("user.return");
+                server->control().set("hold", {"item", "40", "1"});
+                server->control().set("friend", {"1002", "100"});
+                server->control().setSteady(3000 + kHour, 1);
+                server->control().setTime(start + kHour - back);
+                sender.send("user.return");
+                EXPECT_EQ(sender.send("present.send", {{"tuid", "1002"}, {"kind", "3"}, {"id", "1"}, {"num", "1"}})
+                              .at("res_code"),
+                          0);
+                server->control().setSteady(3000 + kDay, 1);
+                server->control().setTime(start + kDay - back);
+                sender.send("user.return");
+                held = world.device(*server, 1002).send("present.list").at("list").size();
+            }
+            const Time right = start + 2 * kDay;
+            EXPECT_TRUE(world.older(release, fmt::format("at {}\nlook 1001 1002\nnote\n", world.text(right))));
+            EXPECT_LE(world.walked(), right + kMinute)
+                << world.text(world.walked()) << " at the machine's " << world.text(right);
+            auto server = world.here(right + kMinute, 30, 2);
+            Device receiver = world.device(*server, 1002);
+            EXPECT_EQ(receiver.send("present.list").at("list").size(), held) << "presents in 1002's box";
+        }
+    }
+}
+
 /// A new world that this release began on a dead battery, which it did not trust: a release before 2598b653 opens it
 /// on a right clock, and the world is at the machine. Before, that release took the line this release kept of the
 /// battery's reading for one at half the machine's pace, and walked the world to 2040 (2000) or 2055 (1970), for good;
@@ -929,42 +977,63 @@ public:
         const Time start = taipei("2027-01-02 10:00");
         // The build's date, before which no right clock reads.
         const Time released = start - madeBefore_;
-        // Every third history begins on a world that an older release made; this release can tell only a dead
-        // battery's clock from a right one there.
+        // Every third history begins on a world that an older release made and played on a right clock.
         const std::string maker = seed_ % 3 == 0 ? older_[pick(older_.size())] : std::string();
-        const int wrong = maker.empty() ? static_cast<int>(pick(4)) : 0;
+        const int wrong = static_cast<int>(pick(6));
         const Time battery = taipei(std::vector<std::string>{"1970-01-01 15:00", "2000-01-01 15:00"}[pick(2)]);
         // A restored shutdown time lies after the build's date, which is then older.
         const Time releasedThen = wrong == 3 ? start - 60 * kDay : released;
-        const auto machineOf = [&](Time real, Time steady) {
+        // The clock this release runs on when it is wrong, in a spell whose last look comes after `last`: a board
+        // without a battery restores its last shutdown (`shutdown`) at each boot, a clock set by hand goes to the right
+        // date at a wrong hour first, and a held clock runs on through shutdowns.
+        const Time handShort = std::vector<Time>{3 * kHour, 9 * kHour, 20 * kHour}[pick(3)];
+        const auto wrongClock = [&](Time shutdown, Time last) -> Machine {
             switch (wrong) {
-            case 0: return battery + steady;
-            case 1: return releasedThen - 31 * kDay + (real - start);
-            case 2: return releasedThen - kDay + (real - start);
-            default: return real - 40 * kDay;
+            case 0: return [=](const Reading& at) { return battery + at.steady; };
+            case 1: return [=](const Reading& at) { return releasedThen - 31 * kDay + (at.real - start); };
+            case 2:
+            case 5: return [=](const Reading& at) { return releasedThen - kDay + (at.real - start); };
+            case 3: return [=](const Reading& at) { return shutdown + (at.steady - 30); };
+            default:
+                return [=](const Reading& at) { return at.real > last ? at.real - handShort : battery + at.steady; };
             }
         };
-        const char* const kinds[] = {"a dead battery", "a month and a day before the build", "a day before the build",
-                                     "a restored shutdown time"};
-        story_ =
-            fmt::format("{} ({}), made {}", kinds[wrong], taipeiText(machineOf(start, 30)), taipeiText(releasedThen));
-        Time real = start, steady = wrong == 0 || wrong == 3 ? 30 : 3000;
+        const char* const kinds[] = {"a dead battery",         "a month and a day before the build",
+                                     "a day before the build", "a restored shutdown time",
+                                     "set by hand in steps",   "a day before the build, held through boots"};
+        Time real = start, steady = wrong == 0 || wrong == 3 || wrong == 4 ? 30 : 3000;
         std::int64_t boot = 1;
+        Time shutdown = start - 40 * kDay;
+        story_ = fmt::format("{}, made {}", kinds[wrong], taipeiText(releasedThen));
         if (!maker.empty()) {
-            // Begun and played for days on a right clock by an older release; the battery dies at the next boot, a
-            // minute on.
+            // Begun and played for days on a right clock by an older release; this release's clock is wrong from the
+            // next boot, which a restored shutdown time has come two days after that release's last look.
+            const Time last = wrong == 3 ? start - 2 * kDay : start - kMinute;
+            shutdown = last;
             story_ = fmt::format("{} made it at {}, then {}", maker, taipeiText(start - 3 * kDay), story_);
-            legs_.push_back({maker, {{start - 3 * kDay}, {start - kMinute}}, false, false, true});
+            legs_.push_back({maker, {{start - 3 * kDay}, {last}}, {}, false, true});
         }
+        // A spell of this release on the wrong clock from `real`: `readings` looks `apart`; held through boots, each
+        // look after the first may come after a shutdown of its own.
+        const auto wrongSpell = [&](int readings, Time apart, bool presents) {
+            const Machine machine = wrongClock(shutdown, real + (readings - 1) * apart - kMinute);
+            std::vector<Reading> spell;
+            for (int each = 0; each < readings; ++each) {
+                if (each > 0) real += apart, steady += apart;
+                if (each > 0 && wrong == 5 && pick(2) == 0) {
+                    legs_.push_back({"here", spell, machine, presents});
+                    spell.clear(), presents = false;
+                    ++boot, steady = 3000;
+                }
+                spell.push_back({real, steady, boot});
+            }
+            legs_.push_back({"here", spell, machine, presents});
+        };
         // The first spell: minutes to weeks, the machine on the wrong clock.
         const Time apart = std::vector<Time>{5 * kMinute, kHour, kDay, 7 * kDay}[pick(4)];
-        const int readings = 2 + static_cast<int>(pick(3));
-        std::vector<Reading> first;
-        for (int each = 0; each < readings; ++each) first.push_back({real + each * apart, steady + each * apart, boot});
-        real = first.back().real, steady = first.back().steady;
-        legs_.push_back({"here", first, true, true});
+        wrongSpell(2 + static_cast<int>(pick(3)), apart, true);
         // Back and forth: older releases open it on a right clock an hour or months on, one or two in a row, and this
-        // release again, on the wrong clock still or a right one.
+        // release again, on the wrong clock again or a right one.
         for (std::size_t round = 0, rounds = 1 + pick(3); round < rounds; ++round) {
             real += std::vector<Time>{kHour, kHour, 3 * kDay, 60 * kDay}[pick(4)];
             steady += kHour;
@@ -972,28 +1041,32 @@ public:
             for (std::size_t each = 0, row = 1 + pick(2); each < row; ++each) {
                 legs_.push_back({older_[pick(older_.size())],
                                  {{real, steady, boot}, {real + kHour, steady + kHour, boot}},
-                                 false,
+                                 {},
                                  false});
                 real += 2 * kHour, steady += 2 * kHour;
             }
-            // Once the world has taken a reading, a wrong clock past 2024 is one set back, whose line the releases
-            // before take for what it tells; so it comes again only where this release is the next to run, but for a
-            // dead battery's, which no release follows.
-            const bool wrongAgain = pick(2) == 0 && (wrong == 0 || round + 1 == rounds);
-            legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, wrongAgain, false});
+            if (pick(2) == 0) {
+                // The wrong clock again after a shutdown, in a boot of its own where it comes with one.
+                shutdown = real - kHour;
+                real += std::vector<Time>{kHour, 3 * kDay}[pick(2)];
+                if (wrong == 0 || wrong == 3 || wrong == 4) ++boot, steady = 30;
+                wrongSpell(2, kHour, false);
+            } else {
+                legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, {}, false});
+            }
             real += 2 * kHour, steady += 2 * kHour;
         }
         // At last this release on a right clock, the next day.
         real += kDay, steady += kDay;
-        legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, false, true});
+        legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, {}, true});
 
-        // A shutdown time after the build's date is a reading the world takes once its trust spell is over, as
-        // every release does: the judge is then the same play with this release in the older ones' place.
-        const bool restored = wrong == 3;
+        // A new world's restored shutdown time after the build's date is a reading it takes once its trust spell is
+        // over, as every release does: the judge is then the same play with this release in the older ones' place.
+        const bool restored = wrong == 3 && maker.empty();
         Turns wrongWorld(fmt::format("wrong-start-{}-w", seed_)), judgeWorld(fmt::format("wrong-start-{}-r", seed_));
         wrongWorld.releasedOn(releasedThen), judgeWorld.releasedOn(releasedThen);
         for (Leg leg : legs_) {
-            story_ += fmt::format("; {}{} from {}", leg.release, leg.wrong ? " wrong" : "",
+            story_ += fmt::format("; {}{} from {}", leg.release, leg.machine ? " wrong" : "",
                                   taipeiText(leg.readings.front().real));
             if (leg.makes) {
                 // The older release that makes the world: the same in both.
@@ -1008,10 +1081,10 @@ public:
                 }
                 continue;
             }
-            const Machine machine = leg.wrong ? Machine(machineOf) : Machine();
-            const auto wrongViews = playLeg(wrongWorld, leg, machine);
+            const auto wrongViews = playLeg(wrongWorld, leg, leg.machine);
+            const bool here = leg.release == "here";
             if (restored) leg.release = "here";
-            const auto judgeViews = playLeg(judgeWorld, leg, restored ? machine : Machine());
+            const auto judgeViews = playLeg(judgeWorld, leg, restored ? leg.machine : Machine());
             SCOPED_TRACE(story_);
             if (testing::Test::HasFatalFailure()) return;
             for (const auto& [user, view] : judgeViews) {
@@ -1022,6 +1095,21 @@ public:
             }
             EXPECT_LE(wrongWorld.walked(), std::max(judgeWorld.walked(), leg.readings.back().real) + kHour)
                 << "walked to " << taipeiText(wrongWorld.walked()) << ", judged at " << taipeiText(judgeWorld.walked());
+            // Each ranking's latest period published: none early, and none late once this release runs on a right
+            // clock (an older release holds them by its own rules).
+            const auto published = latestPublished(wrongWorld.file()), judged = latestPublished(judgeWorld.file());
+            for (const auto& [ranking, end] : judged) {
+                const Time found = published.contains(ranking) ? published.at(ranking) : 0;
+                if (leg.machine || !here)
+                    EXPECT_LE(found, end)
+                        << "ranking " << fmt::format("{}", ranking) << "'s latest period published early";
+                else
+                    EXPECT_EQ(found, end) << "ranking " << fmt::format("{}", ranking)
+                                          << "'s latest period published, here on a right clock";
+            }
+            for (const auto& [ranking, end] : published)
+                EXPECT_TRUE(judged.contains(ranking))
+                    << "ranking " << fmt::format("{}", ranking) << " published on the wrong clock alone";
             if (failed()) return;
         }
     }
@@ -1033,15 +1121,16 @@ private:
         Time real = 0, steady = 0;
         std::int64_t boot = 1;
     };
+    /// The machine's calendar at a reading; none for a right clock.
+    using Machine = std::function<Time(const Reading&)>;
     struct Leg {
         std::string release;
         std::vector<Reading> readings;
-        bool wrong = false;
+        Machine machine;
         bool presents = false;
         /// The older release that makes the world, alike for the judge.
         bool makes = false;
     };
-    using Machine = std::function<Time(Time, Time)>;
 
     static int failures() {
         return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -1062,11 +1151,18 @@ private:
         return view;
     }
 
+    /// The end of each ranking's latest period published, by ranking and special.
+    static std::map<std::pair<std::int64_t, std::int64_t>, Time> latestPublished(const fs::path& file) {
+        std::map<std::pair<std::int64_t, std::int64_t>, Time> latest;
+        for (const Json& row :
+             Database(file).rows("SELECT ranking, special, MAX(ed) AS ed FROM ranking_published GROUP BY 1, 2"))
+            latest[{row.at("ranking"), row.at("special")}] = row.at("ed");
+        return latest;
+    }
+
     std::map<int, Json> playLeg(Turns& world, const Leg& leg, const Machine& machineOf) {
         std::map<int, Json> views;
-        const auto machine = [&](const Reading& reading) {
-            return machineOf ? machineOf(reading.real, reading.steady) : reading.real;
-        };
+        const auto machine = [&](const Reading& reading) { return machineOf ? machineOf(reading) : reading.real; };
         if (leg.release != "here") {
             std::string history;
             for (const Reading& reading : leg.readings)

@@ -1465,6 +1465,51 @@ TEST(NewWorldAnchor, TheWeekRunningWhenTheClockIsSetRightHoldsTheSpellsScoreAndI
     }
 }
 
+/// A new world first started on a clock a day before the release's date, which it holds, and shut down; the next boot
+/// reads a right clock days on, on a Sunday evening: the world is moved onto it, and doubts it for that boot in case it
+/// is set right again. The week that ends in that boot is published at its end, as on a right clock. Before, it waited
+/// for the next boot: no period closed on a line doubted in its boot, and a clock right from then on published its
+/// periods a boot late.
+TEST(NewWorldAnchor, AWeekEndingInTheBootAHeldClockWasMovedAtIsPublishedAtItsEnd) {
+    SavedWorld saved("anchor-held-week");
+    ServerOptions options = saved.options;
+    options.timeZone = kZone;
+    options.releasedOn = kReleased;
+    options.time = kReleased - kDay;
+    options.steadySeconds = 3000;
+    options.steadyBoot = 1;
+    const Zone named = *Zone::named(kZone);
+    const ZoneScope zone(named);
+    std::string uuid;
+    {
+        LocalServer server(options);
+        Device device(server.port());
+        device.uuid = uuid = server.control().preparePlayer("farmer");
+        device.login();
+        server.control().setSteady(3000 + kHour, 1);
+        server.control().setTime(kReleased - kDay + kHour);
+        device.send("user.mypage2");
+    }
+    const Time right = timeIn("2026-09-06 21:00:00"), monday = timeIn("2026-09-07 00:00:00");
+    options.time = right;
+    options.steadyBoot = 2;
+    LocalServer server(options);
+    Device device(server.port());
+    device.uuid = uuid;
+    device.login();
+    device.send("user.mypage2");
+    const auto published = [&] {
+        return Database(saved.file)
+            .number("SELECT COUNT(*) FROM ranking_published WHERE ranking = 12 AND special = 0 AND ed = ?",
+                    {monday - 1});
+    };
+    EXPECT_EQ(published(), 0) << "before its end";
+    server.control().setSteady(3000 + (monday - right) + kHour, 2);
+    server.control().setTime(monday + kHour);
+    device.send("user.mypage2");
+    EXPECT_EQ(published(), 1) << "an hour past its end, in the boot it was moved at";
+}
+
 /// A new world played on a dead battery, in which a player enters the day's sweepstakes: its spell of 17 hours crosses
 /// the world's own midnight, but truly lies within one right day. Nothing is drawn in the spell or at the set-right,
 /// and the round is drawn once the right day is over. Before, it was drawn at the world's own midnight, hours before

@@ -27,6 +27,9 @@ struct ClockRecord {
     std::optional<Time> setRightBoot, setRightMachine, setRightSteady, setRightFloor;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil, lineFound;
+    /// Where this release's line began on the machine, where it leaves the releases before the line from where it began
+    /// in the world instead.
+    std::optional<Time> ownLineMachine;
     /// The spans below `kMachineFrom` that the machine may have read, by their first moment.
     std::map<Time, Time> spans;
     /// The latest row of `world_starts`, where the world keeps them.

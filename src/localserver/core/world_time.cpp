@@ -117,6 +117,9 @@ constexpr const char* kSeenStart = "world_seen_start";
 constexpr const char* kSeenWorld = "world_seen_world";
 /// The farthest moved moment this release left its line kept to (`kToldUntil`).
 constexpr const char* kSeenToldUntil = "world_seen_told_until";
+/// This release's line, where the releases before are left another: they follow any line at half the machine's pace,
+/// and one from where the machine was found behind takes a right clock for half a set-back ahead.
+constexpr const char* kOwnLineMachine = "world_line_own_machine";
 /// The reading from which another release's line ran, found before a module kept `kMachineFrom`: 1f2f04ee and
 /// 0de2878f keep nothing else of what they read, and a receipt may be dated by any reading since.
 constexpr const char* kLineFound = "world_line_found_machine";
@@ -177,6 +180,7 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kSeenWorld, &ClockRecord::seenWorld},
         {kSeenToldUntil, &ClockRecord::seenToldUntil},
         {kLineFound, &ClockRecord::lineFound},
+        {kOwnLineMachine, &ClockRecord::ownLineMachine},
     };
     return kNamed;
 }
@@ -497,6 +501,13 @@ Time followWhatAnotherReleaseLeft(ClockRecord& record, Time walked) {
     const bool lineMoved =
         record.seen ? record.fromMachine != record.seenSlewMachine || record.fromWorld != record.seenSlewWorld
                     : record.steadyFrom && !record.fromMachine;
+    // Walked on by a release that took the machine's reading for the world's, as a release before 2598b653 does
+    // whatever a new world's record says: the world has told that moment, and its own days are over.
+    if (record.unanchored && record.seenWorld && walked > *record.seenWorld) {
+        record.unanchored = false;
+        record.candidateMachine.reset(), record.candidateSteady.reset(), record.candidateBoot.reset();
+        record.candidateBefore.reset(), record.candidateLast.reset(), record.candidateLag.reset();
+    }
     // Never behind what this release gave last, which a command that did not walk leaves past the walked moment.
     if (record.seenWorld) walked = std::max(walked, *record.seenWorld);
     // Walked on by another release since: the world goes on from where it walked it.
@@ -530,8 +541,27 @@ Time followWhatAnotherReleaseLeft(ClockRecord& record, Time walked) {
     return walked;
 }
 
+/// This release's own line, where it left the releases before another and none has moved that since.
+void takeOwnLine(ClockRecord& record) {
+    if (!record.ownLineMachine) return;
+    if (record.seen && record.fromMachine && record.fromMachine == record.seenSlewMachine &&
+        record.fromWorld == record.seenSlewWorld)
+        record.fromMachine = record.seenSlewMachine = record.ownLineMachine;
+    record.ownLineMachine.reset();
+}
+
+/// A line from a reading behind the world, as the releases before read it: from where it began in the world, which
+/// they follow at half pace as it is and leave once the machine reads past the world's moment. On the line itself, a
+/// release before 2598b653 set right stood half the set-back ahead of the machine, and lapsed what fell due in it.
+void leaveLineForm(ClockRecord& record) {
+    if (!onSlewLine(record) || *record.fromWorld <= *record.fromMachine) return;
+    record.ownLineMachine = record.fromMachine;
+    record.fromMachine = record.fromWorld;
+}
+
 /// What this release leaves of the forms that the releases before read, once, from the record as the step left it.
 void leaveForms(ClockRecord& record, Time now) {
+    leaveLineForm(record);
     if (record.toldUntil != record.seenToldUntil) record.seenToldUntil = record.toldUntil;
     if (!record.steadyFrom) record.seenWorld.reset();
     if (record.steadyFrom) record.seenWorld = now;
@@ -557,6 +587,7 @@ void leaveForms(ClockRecord& record, Time now) {
 
 /// The world's moment for the readings, and the record as it leaves it: a function of the three alone.
 std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReading steady) {
+    takeOwnLine(record);
     const bool fresh = !record.clock;
     // Another release's line, before anything follows what the machine read: the step may drop it.
     if (!record.machineFrom && record.fromMachine && *record.fromMachine >= kEarliestTrusted &&
@@ -792,11 +823,18 @@ bool onADoubtedLine(Database& db, SteadyReading steady) {
     if (onItsOwnDays(db, steady)) return true;
     const Json doubt = db.row(
         "SELECT (SELECT value FROM settings WHERE name = ?) AS boot, (SELECT value FROM settings WHERE name = ?) AS "
-        "steady, (SELECT value FROM settings WHERE name = ?) AS until",
-        {kDoubtBoot, kDoubtSteady, kDoubtUntil});
-    return doubt.at("boot").is_number() && doubt.at("steady").is_number() && doubt.at("until").is_number() &&
-           doubt.at("boot").get<std::int64_t>() == steady.boot && steady.seconds >= doubt.at("steady").get<Time>() &&
-           steady.seconds < doubt.at("until").get<Time>();
+        "steady, (SELECT value FROM settings WHERE name = ?) AS until, (SELECT value FROM settings WHERE name = ?) AS "
+        "floor",
+        {kDoubtBoot, kDoubtSteady, kDoubtUntil, kDoubtFloor});
+    if (!doubt.at("boot").is_number() || !doubt.at("steady").is_number() || !doubt.at("until").is_number())
+        return false;
+    const Time from = doubt.at("steady").get<Time>();
+    Time until = doubt.at("until").get<Time>();
+    // A held line moved onto at a boot is doubted for that boot, in case it is set right in it, but it may as well be
+    // right: its periods wait no longer than a line set right within a boot, or a clock right from then on would
+    // publish them a boot late.
+    if (until == std::numeric_limits<Time>::max() && doubt.at("floor").is_null()) until = from + kTrustSpell;
+    return doubt.at("boot").get<std::int64_t>() == steady.boot && steady.seconds >= from && steady.seconds < until;
 }
 
 Time machineSetBack(Database& db) {
@@ -804,7 +842,8 @@ Time machineSetBack(Database& db) {
 }
 
 std::optional<MachineLine> machineLine(Database& db, Time machine) {
-    const ClockRecord record = readClock(db);
+    ClockRecord record = readClock(db);
+    takeOwnLine(record);
     // A reading not trusted dates nothing: what the machine dated before it stays as it is.
     if (!trusted(record, walkedOf(record, machine), machine)) return std::nullopt;
     if (onSlewLine(record)) return MachineLine{*record.fromMachine, *record.fromWorld};
