@@ -501,11 +501,15 @@ struct Look {
 constexpr const char* kFirstPack = "小包";
 constexpr const char* kLaterPack = "大包";
 
+/// The type of the daily bonus that every day counted pays a step of, so that a reply pays as many days as it holds.
+constexpr int kDayCountedBonus = 3;
+
 /// What a right clock pays a player for the days it plays: the daily bonus and a daily pack's share on the first look
-/// of each day of the right clock and on no other, and with them the gift for coming back after 14 days away. A world
-/// on days of its own may hold a right day back only where it could not tell that day from the last one paid: in its
-/// spell, less than the longest day after it, or where the steady clock placed the last one paid on that day; it may
-/// pay that day later, once.
+/// of each day of the right clock, and with them the gift for coming back after 14 days away. A world on days of its
+/// own may hold a right day back only where it could not tell that day from the last one paid: in its spell, less
+/// than the longest day after it, or where the steady clock placed the last one paid on that day. It pays that day
+/// later, once: at the same right day's next look, or at the first look once its days are believed, beside that
+/// look's own, with the day's pack shares and the gift for coming back where that day was due one.
 struct RightClockDays {
     std::string zone;
     Time longest = kDay;
@@ -514,61 +518,113 @@ struct RightClockDays {
     Time doubtedUntil = 0;
     std::optional<int> paid;
     Time paidTold = 0;
-    /// Each pack's last day of a share.
-    std::map<int, int> shared;
+    /// The right day of the last look, from which the days away count.
+    std::optional<int> looked;
+    /// The days each pack paid a share for.
+    std::map<int, std::set<int>> shared;
     /// Where the world pays more than the right clock does, or less, as "day: what".
     std::vector<std::string> wrong;
     /// Whether the player holds the pack bought the day before, which pays with the daily bonus.
     bool firstPack = true;
+    std::optional<int> firstPackId;
 
-    /// The pack bought before the spell, by right day: where it paid a share, and when the last one was told; where
-    /// the daily bonus was held back, paid, or paid where its share could not be told from the last.
-    std::set<int> shareDays, heldDays, bonusDays, shareUntoldDays;
+    /// The right days held back that must be paid later, since the steady clock tells them from the last one paid;
+    /// those it could not tell, which may be paid later; and the gifts for coming back those days were due.
+    std::set<int> owed, mayBeOwed;
+    int giftsOwed = 0;
+    /// The pack bought before the spell, by right day: where the daily bonus was held back, paid, or paid where the
+    /// pack's share could not be told from the last.
+    std::set<int> heldDays, bonusDays, shareUntoldDays;
     std::optional<Time> sharedTold;
 
     /// The player played the day before its first look.
     void playedTheDayBefore(const Look& first) {
-        paid = localDay(first.truly - kDay, zone);
+        paid = looked = localDay(first.truly - kDay, zone);
         paidTold = first.told - kDay;
     }
 
     void look(const Look& look) {
         const Json& reply = look.reply;
         const int day = localDay(look.truly, zone);
-        const bool bonus = reply.contains("login_bonus") && !reply.at("login_bonus").empty();
-        bool share = false;
-        for (const Json& pack : reply.value("daily_pack_result", Json::array())) {
-            // The pack bought the day before the spell pays with the daily bonus; one bought later, once a day.
-            share = share || pack.at("name") == kFirstPack;
-            const auto [last, first] = shared.emplace(pack.at("id").get<int>(), day);
-            if (!first && last->second >= day) wrong.push_back(fmt::format("{}: a pack's second share", day));
-            last->second = day;
-        }
+        int counted = 0;
+        for (const Json& record : reply.value("login_bonus", Json::array()))
+            if (record.value("type", 0) == kDayCountedBonus) ++counted;
         const bool back = reply.contains("comeback_bonus");
         const bool due = !paid || day > *paid;
         const auto untoldSince = [&](Time since) {
             return ((look.inSpell || look.told < doubtedUntil) && look.told - since < longest) ||
                    localDay(since, zone) >= localDay(look.told, zone);
         };
+        const bool bonus = due && counted > 0;
+        // Days held back before, paid now: those the steady clock told apart first.
+        std::vector<int> late;
+        for (int extra = counted - (bonus ? 1 : 0); extra > 0; --extra) {
+            std::set<int>& from = !owed.empty() ? owed : mayBeOwed;
+            if (from.empty() || *from.begin() >= day) {
+                wrong.push_back(fmt::format("{}: a second daily bonus", day));
+                break;
+            }
+            late.push_back(*from.begin());
+            bonusDays.insert(*from.begin());
+            from.erase(from.begin());
+        }
+        // Each pack's shares: one for each day paid late that it has none for, then this day's.
+        std::map<int, int> shares;
+        for (const Json& pack : reply.value("daily_pack_result", Json::array())) {
+            // The pack bought the day before the spell pays with the daily bonus; one bought later, once a day.
+            if (pack.at("name") == kFirstPack) firstPackId = pack.at("id").get<int>();
+            ++shares[pack.at("id").get<int>()];
+        }
+        bool share = false;
+        for (auto [id, count] : shares) {
+            std::set<int>& days = shared[id];
+            for (const int lateDay : late)
+                if (count > 0 && !days.contains(lateDay)) days.insert(lateDay), --count;
+            if (count > 1 || (count == 1 && !days.empty() && *days.rbegin() >= day))
+                wrong.push_back(fmt::format("{}: a pack's second share", day));
+            if (count > 0) days.insert(day), share = share || id == firstPackId;
+        }
         const bool mayMiss = due && paid && untoldSince(paidTold);
-        const bool backDue = due && paid && day - *paid >= 14;
-        if (bonus && !due) wrong.push_back(fmt::format("{}: a second daily bonus", day));
+        const bool backDue = due && looked && day - *looked >= 14;
         if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
-        // Counted on days of its own, the days away may be one short of the right clock's, never more.
-        const bool backMayMiss = (look.inSpell || look.told < doubtedUntil) && paid && day - *paid == 14;
-        if (bonus && back && !backDue) wrong.push_back(fmt::format("{}: a gift for coming back", day));
-        if (bonus && !back && backDue && !backMayMiss) wrong.push_back(fmt::format("{}: no gift for coming back", day));
-        if (bonus) paid = day, paidTold = look.told;
-        if (!bonus && mayMiss) heldDays.insert(day);
-        if (bonus) bonusDays.insert(day);
+        // A gift for coming back paid late goes with a day held back that was due one.
+        if (back && !(bonus && backDue)) {
+            if (giftsOwed > 0)
+                --giftsOwed;
+            else
+                wrong.push_back(fmt::format("{}: a gift for coming back", day));
+        }
+        // Counted on days of its own, the days away may be one more than the right clock's: the gift may wait until
+        // the days are believed.
+        const bool backMayWait = (look.inSpell || look.told < doubtedUntil) && looked && day - *looked <= 15;
+        if (!back && backDue && (bonus || mayMiss)) {
+            if (backMayWait || mayMiss)
+                ++giftsOwed;
+            else
+                wrong.push_back(fmt::format("{}: no gift for coming back", day));
+        }
+        if (!bonus && mayMiss) {
+            heldDays.insert(day);
+            (localDay(paidTold, zone) < localDay(look.told, zone) ? owed : mayBeOwed).insert(day);
+        }
+        if (bonus) {
+            paid = day, paidTold = look.told;
+            bonusDays.insert(day);
+            owed.erase(day), mayBeOwed.erase(day);
+        }
         if (bonus && !share && sharedTold && untoldSince(*sharedTold)) shareUntoldDays.insert(day);
-        if (share) shareDays.insert(day), sharedTold = look.told;
+        if (share) sharedTold = look.told;
+        looked = day;
     }
 
-    /// A pack's share comes on a day its bonus does, at the same look or another: its first at the first look after
-    /// it was bought, whether that look counts a day or holds it back.
+    /// Every day held back that the steady clock told apart is paid, and every gift for coming back. A pack's share
+    /// comes on a day its bonus does, at the same look or another: its first at the first look after it was bought,
+    /// whether that look counts a day or holds it back.
     void finish() {
+        for (const int day : owed) wrong.push_back(fmt::format("{}: no daily bonus, held back and never paid", day));
+        if (giftsOwed > 0) wrong.push_back(fmt::format("{} gifts for coming back never paid", giftsOwed));
         if (!firstPack) return;
+        const std::set<int> shareDays = shared[firstPackId.value_or(-1)];
         for (const int day : shareDays)
             if (!bonusDays.contains(day) && !heldDays.contains(day))
                 wrong.push_back(fmt::format("{}: a lone pack's share", day));
@@ -1703,6 +1759,66 @@ TEST(NewWorldAnchor, GeneratedSpellsOverADayOfSummerTimesChangePayEachRightDayOn
                 "cut at {}, set right {}, looks at {}): {}",
                 number, kinds[kind], where.zone, length, into, spell, clocks[clock], sessions, fmt::join(cuts, ", "),
                 static_cast<int>(history.setRight), fmt::join(looks, ", "), fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// Generated first starts on a wrong clock whose players look in at moments a right clock places minutes before or
+/// after its midnights, or 23.5 to 25 hours apart, over days of 23, 24, 24.5 and 25 hours, and one player back after
+/// some 14 days, set right an hour or months past the world's own moment; in zones with summer time and half-hour
+/// offsets. On its own days the world cannot tell such looks' right days apart, and holds back a day it cannot tell
+/// from the last one paid: each is held to a right clock's days as above, every right day looked in on paid one daily
+/// bonus and one pack's share, once, and the gift for coming back for the right day it was due. Before, a day held
+/// back and passed by a later count on another right day was never paid (looks at 20:00, at 19:30 the day after and
+/// at 20:30 the day after that paid the first and third), and the gift for 14 days away could wait for good.
+TEST(NewWorldAnchor, GeneratedLooksAroundRightMidnightsPayEachRightDayOnce) {
+    const char* zones[] = {"Europe/Berlin",   "America/New_York", "Australia/Lord_Howe",
+                           "Pacific/Chatham", "Asia/Kolkata",     "UTC"};
+    constexpr int kHistories = 40;
+    std::mt19937 random(historiesSeed(1513));
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.zone = zones[pick(0, 5)];
+        const std::optional<Zone> zone = Zone::named(history.zone);
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000};
+        history.first = wrong[pick(0, 2)];
+        const bool away = number % 4 == 3;
+        const Time spell = away ? 14 * kDay + pick(2 * kHour, 20 * kHour) : pick(2 * kDay, 5 * kDay);
+        // An hour past the world's own moment, which begins at the release's date, or months; the days around the
+        // clocks' changes come up among the months.
+        history.real =
+            kReleased + spell + 2 * kMinute + (pick(0, 1) == 0 ? pick(kHour, 2 * kHour) : pick(30 * kDay, 300 * kDay));
+        const Time begun = history.real - 2 * kMinute - spell;
+        // Right midnights by minutes either side, or looks a day apart give or take an hour.
+        const auto nearMidnight = [&](Time at) {
+            const Time midnight = zone->startOfDay(localDay(at + 12 * kHour, history.zone));
+            return midnight + (pick(0, 1) == 0 ? -1 : 1) * pick(kMinute, 40 * kMinute);
+        };
+        std::vector<Time> looks;
+        Time at = begun + pick(kMinute, 20 * kHour);
+        if (away) {
+            looks.push_back(nearMidnight(at));
+            looks.push_back(nearMidnight(looks.back() + 14 * kDay));
+        } else {
+            for (; at < begun + spell; at += pick(23 * kHour + 30 * kMinute, 25 * kHour))
+                looks.push_back(pick(0, 2) == 0 ? nearMidnight(at) : at);
+        }
+        std::vector<Time>& into = history.looks[0];
+        for (const Time look : looks)
+            if (look - begun > 0 && look - begun < spell) into.push_back(look - begun);
+        std::ranges::sort(into);
+        history.sessions = {spell};
+        history.reboots = {false};
+        history.players = 2;
+        const std::vector<std::string> broke = play(history);
+        if (!broke.empty())
+            broken.push_back(fmt::format("history {} ({}, first on {}, a spell of {} s from {}, looks at {}): {}",
+                                         number, history.zone, history.first, spell, begun, fmt::join(into, ", "),
+                                         fmt::join(broke, "; ")));
     }
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
                                 << fmt::format("{}", fmt::join(broken, "\n"));

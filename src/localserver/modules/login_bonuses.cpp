@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -80,22 +81,44 @@ Json recordOf(Call& call, int type, int day) {
     return record;
 }
 
-void welcomeBack(Call& call, int daysAway) {
+int daysAwayForGift(Call& call) {
+    return rules(call).at("comeback").at("distance_date");
+}
+
+void welcomeBack(Call& call) {
     const Json& bonus = rules(call).at("comeback");
-    if (daysAway < bonus.at("distance_date")) return;
     call.reply["comeback_bonus"] = bonus;
     sendGift(call, call.user, bonus.get<Item>(), bonus.at("name"));
 }
 
-void countToday(Call& call, Attendance& days) {
-    const int daysAway = dayOf(call.now) - dayOf(days.last);
-    if (daysAway <= 0) return;
-    if (days.total > 0) welcomeBack(call, daysAway);
+/// Counts a day `daysAway` days after the last one counted, at `at`.
+void countDay(Attendance& days, int daysAway, Time at) {
     ++days.total;
     days.series = daysAway == 1 ? days.series + 1 : 1;
-    days.inMonth = monthOf(days.last) == monthOf(call.now) ? days.inMonth + 1 : 1;
-    days.last = call.now;
+    days.inMonth = monthOf(days.last) == monthOf(at) ? days.inMonth + 1 : 1;
+    days.last = at;
     days.due = bitOf(kTotal) | bitOf(kSeries) | bitOf(kCalendar);
+}
+
+/// The latest moment the player looked in on days of its own, if it did since they were last believed.
+std::optional<Time> latestOwnDayLook(Call& call) {
+    const Json row = call.db.row("SELECT MAX(at) AS at FROM own_day_looks WHERE user = ?", {call.user});
+    return row.is_null() || row.at("at").is_null() ? std::nullopt : std::optional<Time>(row.at("at").get<Time>());
+}
+
+/// Whether it paid the gift for coming back.
+bool countToday(Call& call, Attendance& days) {
+    const int daysAway = dayOf(call.now) - dayOf(days.last);
+    if (daysAway <= 0) return false;
+    // On days of its own the days away may be one more than a right clock's: the gift waits for as many of the longest
+    // days since the last look, or for the right clock's days once they are believed (`payHeldDays`).
+    bool back = days.total > 0 && daysAway >= daysAwayForGift(call);
+    if (back && onItsOwnDays(call.db, call.steady))
+        back =
+            call.now - latestOwnDayLook(call).value_or(days.last) > daysAwayForGift(call) * longestDayAround(call.now);
+    if (back) welcomeBack(call);
+    countDay(days, daysAway, call.now);
+    return back;
 }
 
 /// Whether the caller's day is one the days played have not counted yet. A world on days of its own (a dead
@@ -108,24 +131,168 @@ bool newDay(Call& call, Time last) {
     return !onItsOwnDays(call.db, call.steady) || call.now - last >= longestDayAround(call.now);
 }
 
-/// Whether it counted a new day.
-bool payLoginBonuses(Call& call) {
-    std::optional<Attendance> days = attendanceOf(call);
-    if (!days) return false;
-    const bool counted = newDay(call, days->last);
-    // Later looks of the day change nothing, and write nothing, so that they keep no reply for a retry.
-    if (!counted && days->due == 0) return false;
-    if (counted) countToday(call, *days);
+/// Pays the steps that are due, and stores the days.
+void payDue(Call& call, Attendance& days) {
     for (const int type : {kCalendar, kSeries, kTotal}) {
-        if ((days->due & bitOf(type)) == 0) continue;
-        const Json record = recordOf(call, type, days->step(type));
+        if ((days.due & bitOf(type)) == 0) continue;
+        const Json record = recordOf(call, type, days.step(type));
         if (record.at("this_items").empty()) continue;
         award(call, call.user, record.at("this_items").front().get<Item>(), record.at("name"));
         call.reply["login_bonus"].push_back(record);
     }
-    days->due = 0;
-    store(call, call.user, *days);
-    return counted;
+    days.due = 0;
+    store(call, call.user, days);
+}
+
+/// What a look did to the days played.
+struct Looked {
+    bool player = false;
+    bool counted = false;
+    bool back = false;
+    /// The last day counted before it.
+    Time last = 0;
+};
+
+Looked payLoginBonuses(Call& call) {
+    std::optional<Attendance> days = attendanceOf(call);
+    if (!days) return {};
+    Looked looked{.player = true, .counted = newDay(call, days->last), .last = days->last};
+    // Later looks of the day change nothing, and write nothing, so that they keep no reply for a retry.
+    if (!looked.counted && days->due == 0) return looked;
+    if (looked.counted) looked.back = countToday(call, *days);
+    payDue(call, *days);
+    return looked;
+}
+
+/// The ids of a comma list.
+std::set<std::int64_t> idsIn(const Json& list) {
+    std::set<std::int64_t> ids;
+    if (!list.is_string()) return ids;
+    const std::string& text = list.get_ref<const std::string&>();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(',', at), text.size());
+        if (end > at) ids.insert(std::strtoll(text.c_str() + at, nullptr, 10));
+        at = end + 1;
+    }
+    return ids;
+}
+
+/// The ids that a query of the caller's packs finds, given the caller and the call's moment.
+std::string commaList(Call& call, const char* sql) {
+    std::string list;
+    for (const Json& row : call.db.rows(sql, {call.user, call.now}))
+        list += (list.empty() ? "" : ",") + std::to_string(row.at("id").get<std::int64_t>());
+    return list;
+}
+
+/// Shorter than any local day: summer time takes an hour at most.
+constexpr Time kShortestDay = 22 * kHour;
+
+/// The looks kept a player on days of its own; past it the oldest go, and the days they held back with them.
+constexpr int kMostOwnDayLooks = 64;
+
+/// Keeps a look on days of its own: a world that cannot tell where a right clock's midnight falls holds back a day it
+/// cannot tell from the last one counted, and once its days are believed, the looks tell which right days they fell
+/// on (`payHeldDays`). With the first, the last day counted before.
+void noteOwnDayLook(Call& call, const Looked& looked) {
+    enum Kind { kBefore, kHeld, kCounted, kCountedBack };
+    if (call.db.number("SELECT COUNT(*) FROM own_day_looks WHERE user = ?", {call.user}) == 0 && looked.last > 0)
+        call.db.run("INSERT INTO own_day_looks (user, at, kind) VALUES (?, ?, ?)", {call.user, looked.last, kBefore});
+    // The packs whose share a new right day pays: those the look paid, and those it held back.
+    const std::string shared = commaList(call, "SELECT id FROM daily_packs WHERE user = ? AND paid = ? ORDER BY id");
+    const std::string held = commaList(
+        call, "SELECT id FROM daily_packs WHERE user = ? AND cnt > 0 AND cnt < num AND paid <> ? ORDER BY id");
+    const int kind = looked.back ? kCountedBack : looked.counted ? kCounted : kHeld;
+    // Within less than any local day of the last count, the days from it to this look are at most two, which the count
+    // and this look tell: a look held back since stands for no other, and this one takes its place.
+    const Json latest = call.db.row(
+        "SELECT rowid AS id, kind FROM own_day_looks WHERE user = ? ORDER BY at DESC, kind DESC LIMIT 1", {call.user});
+    if (kind == kHeld && !latest.is_null() && latest.at("kind") == kHeld && call.now - looked.last < kShortestDay) {
+        call.db.run("UPDATE own_day_looks SET at = ?, shared = shared || ',' || ?, held = ? WHERE rowid = ?",
+                    {call.now, shared, held, latest.at("id").get<std::int64_t>()});
+        return;
+    }
+    call.db.run("INSERT INTO own_day_looks (user, at, kind, shared, held) VALUES (?, ?, ?, ?, ?)",
+                {call.user, call.now, kind, shared, held});
+    // The oldest go; the one left first then stands for the last day counted, so that nothing is paid twice.
+    if (call.db.number("SELECT COUNT(*) FROM own_day_looks WHERE user = ?", {call.user}) <= kMostOwnDayLooks) return;
+    call.db.run(
+        "DELETE FROM own_day_looks WHERE user = ?1 AND rowid NOT IN (SELECT rowid FROM own_day_looks WHERE user = ?1 "
+        "ORDER BY at DESC, kind DESC LIMIT ?2)",
+        {call.user, kMostOwnDayLooks});
+    call.db.run(
+        "UPDATE own_day_looks SET kind = ?2 WHERE rowid = (SELECT rowid FROM own_day_looks WHERE user = ?1 ORDER BY "
+        "at, kind LIMIT 1)",
+        {call.user, kBefore});
+}
+
+/// Once the world's days are believed (its clock set right, and the looks moved to where they truly fell), the right
+/// days that the looks on days of its own fell on are known: each that no count of the spell paid is paid now, with
+/// its packs' shares and the gift for coming back where it was due, and the day last counted is the latest of them.
+void payHeldDays(Call& call) {
+    const Json looks =
+        call.db.rows("SELECT at, kind, shared, held FROM own_day_looks WHERE user = ? ORDER BY at, kind", {call.user});
+    if (looks.empty()) return;
+    call.db.run("DELETE FROM own_day_looks WHERE user = ?", {call.user});
+    std::optional<Attendance> days = attendanceOf(call);
+    if (!days) return;
+    struct RightDay {
+        int day = 0;
+        bool counted = false;
+        bool back = false;
+        std::set<std::int64_t> shared, held;
+        Time last = 0;
+    };
+    std::optional<int> before;
+    std::vector<RightDay> rightDays;
+    for (const Json& look : looks) {
+        const Time at = look.at("at");
+        const int kind = look.at("kind"), day = dayOf(at);
+        if (kind == 0) {
+            before = day;
+            continue;
+        }
+        if (before && day <= *before) continue;
+        if (rightDays.empty() || rightDays.back().day < day) rightDays.push_back({.day = day});
+        RightDay& right = rightDays.back();
+        right.counted = right.counted || kind >= 2;
+        right.back = right.back || kind == 3;
+        right.shared.merge(idsIn(look.at("shared")));
+        right.held.merge(idsIn(look.at("held")));
+        right.last = at;
+    }
+    std::optional<int> last = before;
+    Time lastCounted = days->last;
+    for (const RightDay& right : rightDays) {
+        // Today's, if no count of the spell paid it, is counted as any day is, from the last day before it.
+        if (right.day >= dayOf(call.now) && !right.counted) break;
+        lastCounted = std::max(lastCounted, right.last);
+        const int away = last ? right.day - *last : 0;
+        last = right.day;
+        if (!right.counted) {
+            // A day's count of its own, before the counts of the days after it.
+            const Time counted = days->last;
+            if (days->total > 0 && away >= daysAwayForGift(call)) welcomeBack(call);
+            countDay(*days, away, startOfDay(right.day));
+            days->last = counted;
+            payDue(call, *days);
+            for (const std::int64_t pack : right.held) {
+                if (right.shared.contains(pack)) continue;
+                const Json row = call.db.row(
+                    "SELECT id, name, gold, num, cnt + 1 AS cnt FROM daily_packs WHERE id = ? AND cnt < num", {pack});
+                if (row.is_null()) continue;
+                call.db.run("UPDATE daily_packs SET cnt = cnt + 1, day = MAX(day, ?) WHERE id = ?", {right.day, pack});
+                sendGift(call, call.user, {ItemKind::Gold, 0, row.at("gold")}, row.at("name"), GiftLife::Kept);
+                call.reply["daily_pack_result"].push_back(row);
+            }
+        } else if (!right.back && days->total > 0 && away >= daysAwayForGift(call)) {
+            welcomeBack(call);
+        }
+    }
+    if (lastCounted > days->last) {
+        days->last = lastCounted;
+        store(call, call.user, *days);
+    }
 }
 
 /// A pack's share comes once a day. On days of its own the world pays the shares after the first only with a day's
@@ -153,7 +320,11 @@ void deliverDailyPacks(Call& call, bool counted) {
 }
 
 void addBonuses(Call& call) {
-    deliverDailyPacks(call, payLoginBonuses(call));
+    const bool ownDays = onItsOwnDays(call.db, call.steady);
+    if (!ownDays) payHeldDays(call);
+    const Looked looked = payLoginBonuses(call);
+    deliverDailyPacks(call, looked.counted);
+    if (ownDays && looked.player) noteOwnDayLook(call, looked);
     // These blocks were written before the rewards were paid.
     call.reply["user"].update(statusBlock(loadUser(call, call.user)));
     call.reply["present"] = presentBlock(call, call.user);
@@ -200,6 +371,13 @@ void addLoginBonusModule(Registry& registry) {
         user INTEGER PRIMARY KEY, last INTEGER, total INTEGER, series INTEGER, in_month INTEGER, due INTEGER))");
     registry.tables(R"(CREATE TABLE IF NOT EXISTS daily_packs (
         id INTEGER PRIMARY KEY, user INTEGER, name TEXT, gold INTEGER, num INTEGER, cnt INTEGER, day INTEGER))");
+    // A player's looks on days of its own, until they are believed (`noteOwnDayLook`): where each fell, whether it
+    // counted a day (1 held back, 2 counted, 3 with the gift for coming back; 0 the day counted before), and the packs
+    // whose share it paid or held back.
+    registry.tables(R"(CREATE TABLE IF NOT EXISTS own_day_looks (
+        user INTEGER, at INTEGER, kind INTEGER, shared TEXT, held TEXT))");
+    registry.index("own_day_looks", "user, at");
+    registry.dated("own_day_looks", "at", Dated::PlayedMoment);
     // A pack running is found among every pack the player has bought; it stands for the index by user alone that a
     // world saved before had.
     registry.index("daily_packs", "user, name");
