@@ -157,7 +157,8 @@ Looked payLoginBonuses(Call& call) {
     std::optional<Attendance> days = attendanceOf(call);
     if (!days) return {};
     Looked looked{.player = true, .counted = newDay(call, days->last), .last = days->last};
-    // Later looks of the day change nothing, and write nothing, so that they keep no reply for a retry.
+    // Later looks of the day change nothing, and write nothing, so that they keep no reply for a retry (on days of its
+    // own the look itself is kept, `noteOwnDayLook`).
     if (!looked.counted && days->due == 0) return looked;
     if (looked.counted) looked.back = countToday(call, *days);
     payDue(call, *days);
