@@ -587,13 +587,12 @@ struct RightClockDays {
         const bool mayMiss = due && paid && untoldSince(paidTold);
         const bool backDue = due && looked && day - *looked >= 14;
         if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
-        // A gift for coming back paid late goes with a day held back that was due one.
-        if (back && !(bonus && backDue)) {
-            if (giftsOwed > 0)
-                --giftsOwed;
-            else
-                wrong.push_back(fmt::format("{}: a gift for coming back", day));
-        }
+        // Gifts for coming back paid late go with the days held back that were due them; a reply names the gift once
+        // however many it pays.
+        if (back && giftsOwed > 0)
+            giftsOwed = 0;
+        else if (back && !(bonus && backDue))
+            wrong.push_back(fmt::format("{}: a gift for coming back", day));
         // Counted on days of its own, the days away may be one more than the right clock's: the gift may wait until
         // the days are believed.
         const bool backMayWait = (look.inSpell || look.told < doubtedUntil) && looked && day - *looked <= 15;

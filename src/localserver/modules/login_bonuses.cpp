@@ -377,7 +377,7 @@ void addLoginBonusModule(Registry& registry) {
     // whose share it paid or held back.
     registry.tables(R"(CREATE TABLE IF NOT EXISTS own_day_looks (
         user INTEGER, at INTEGER, kind INTEGER, shared TEXT, held TEXT))");
-    registry.index("own_day_looks", "user, at");
+    registry.index("own_day_looks", "user, at, kind");
     registry.dated("own_day_looks", "at", Dated::PlayedMoment);
     // A pack running is found among every pack the player has bought; it stands for the index by user alone that a
     // world saved before had.
