@@ -102,7 +102,8 @@ const std::map<std::string, std::string> kPeriodsOfDays = {
 std::map<std::string, std::string> columnsDating(Database& db, Time from, Time to) {
     std::map<std::string, std::string> found;
     const Time firstDay = from / kDay - 2, lastDay = to / kDay + 2;
-    static const std::regex number(R"(\d{9,11})");
+    // A number standing alone: a run of digits within a token (a session's, a key's) is no moment.
+    static const std::regex number(R"((^|[^0-9A-Za-z])(\d{9,11})(?=[^0-9A-Za-z]|$))");
     for (const Json& table :
          db.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
         const std::string name = table.at("name");
@@ -125,7 +126,7 @@ std::map<std::string, std::string> columnsDating(Database& db, Time from, Time t
                     const std::string text = v;
                     for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator();
                          ++it) {
-                        const Time at = std::stoll(it->str());
+                        const Time at = std::stoll((*it)[2].str());
                         dates = dates || (at >= from && at <= to);
                     }
                     dates = dates || text.find(formatDate(kBegun).substr(0, 7)) != std::string::npos;
