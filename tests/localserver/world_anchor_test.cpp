@@ -2486,7 +2486,8 @@ TEST(NewWorldAnchor, AMoveThatFailsHoldsTheWorldAndTheNextCommandTriesAgain) {
 /// of their own already: the neighbours' visits of three days counted, and a daily round's entries at its limit of 5.
 /// What both count truly fell in it: no more days than the right clock's week has had (the neighbours visit once a
 /// day), and no more entries than the round takes, the rest paid back. Keeping the larger of the days while adding the
-/// scores counted the spell's days twice; adding the entries passed the limit.
+/// scores counted the spell's days twice; adding the entries passed the limit. The player befriends one more neighbour
+/// just before the set-right: the days counted twice are taken off at what they paid, not at the visitors then.
 TEST(NewWorldAnchor, APeriodMovedOntoOneThatHoldsRowsHoldsNoMoreThanTrulyFellInIt) {
     // A release a month after the world's own first day, set right within a cycle of the calendar, so that what the
     // right clock's periods hold here stands where it is put.
@@ -2517,6 +2518,12 @@ TEST(NewWorldAnchor, APeriodMovedOntoOneThatHoldsRowsHoldsNoMoreThanTrulyFellInI
     db.run("INSERT INTO ranking_scores (ranking, period, entrant, score) VALUES (?, ?, 1001, ?)",
            {kVisitsRanking, week, 3 * visitors});
     db.run("INSERT INTO sweep_entries (user, sweep, round, num) VALUES (1001, 3, ?, 5)", {today});
+    db.run(
+        "INSERT INTO friendships (user, friend, points, since) SELECT 1001, MIN(id), 0, 0 FROM users WHERE id < 1001 "
+        "AND id NOT IN (SELECT friend FROM friendships WHERE user = 1001) AND id NOT IN (SELECT user FROM devices)");
+    ASSERT_EQ(db.number("SELECT COUNT(*) FROM friendships AS f WHERE f.user = 1001 AND NOT EXISTS (SELECT 1 FROM "
+                        "devices WHERE user = f.friend)"),
+              visitors + 1);
     town.after(2 * kMinute, real);
     // Not a look at the farm, which pays the day's bonus.
     ASSERT_EQ(town.device->send("sweep.list").at("res_code"), 0);

@@ -67,9 +67,26 @@ Time monthStart(Time time) {
 /// is still to go.
 constexpr Time kPeriodAside = 1'000'000'000'000'000;
 
+/// What `over` of the neighbours' visit days that the period `from` holds for `user` paid: at the visitors each count
+/// of them had, where this release counted them, else at the visitors the player has now, the best the rows tell.
+std::int64_t visitDaysPaid(Call& call, int ranking, Time from, UserId user, Time over) {
+    const Json paid = call.db.row(
+        "SELECT days, points FROM neighbour_visit_points WHERE ranking = ? AND period = ? AND user = ? AND days > 0",
+        {ranking, from, user});
+    if (!paid.is_null()) {
+        const std::int64_t days = paid.at("days"), points = paid.at("points");
+        // Rounded up, and no more than they paid: nothing of a day counted twice is left.
+        return std::min(points, (over * points + days - 1) / days);
+    }
+    return over * call.db.number(
+                      "SELECT COUNT(*) FROM friendships AS f WHERE f.user = ? AND NOT EXISTS (SELECT 1 FROM "
+                      "devices WHERE user = f.friend)",
+                      {user});
+}
+
 /// Adds what a ranking's period `from` holds to the period `to`, and ends `from`: the scores are added, and the
 /// neighbours' visit days of both, but no more days than `days` (what the right clock's period has had so far) or than
-/// one of them held alone; what they paid past that is taken off again, at the visitors the player has now.
+/// one of them held alone; what they paid past that is taken off again, at what those visits paid.
 void mergePeriod(Call& call, int ranking, Time from, Time to, Time days) {
     for (const Json& row : call.db.rows(
              "SELECT f.user AS user, f.days AS was, t.days AS is_ FROM neighbour_visits AS f JOIN neighbour_visits AS "
@@ -82,13 +99,22 @@ void mergePeriod(Call& call, int ranking, Time from, Time to, Time days) {
                     {kept, ranking, to, user});
         call.db.run("DELETE FROM neighbour_visits WHERE ranking = ? AND period = ? AND user = ?",
                     {ranking, from, user});
-        if (kept < was + is)
-            call.db.run(
-                "UPDATE ranking_scores SET score = MAX(0, score - ?1 * (SELECT COUNT(*) FROM friendships AS f WHERE "
-                "f.user = ?2 AND NOT EXISTS (SELECT 1 FROM devices WHERE user = f.friend))) WHERE ranking = ?3 AND "
-                "period = ?4 AND entrant = ?2",
-                {was + is - kept, user, ranking, from});
+        if (kept == was + is) continue;
+        const std::int64_t over = was + is - kept, taken = visitDaysPaid(call, ranking, from, user, over);
+        call.db.run(
+            "UPDATE ranking_scores SET score = MAX(0, score - ?) WHERE ranking = ? AND period = ? AND entrant = ?",
+            {taken, ranking, from, user});
+        call.db.run(
+            "UPDATE neighbour_visit_points SET days = MAX(0, days - ?), points = MAX(0, points - ?) WHERE ranking = ? "
+            "AND period = ? AND user = ?",
+            {over, taken, ranking, from, user});
     }
+    call.db.run(
+        "INSERT INTO neighbour_visit_points (ranking, period, user, days, points) SELECT ranking, ?, user, days, "
+        "points FROM neighbour_visit_points WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET days = days + "
+        "excluded.days, points = points + excluded.points",
+        {to, ranking, from});
+    call.db.run("DELETE FROM neighbour_visit_points WHERE ranking = ? AND period = ?", {ranking, from});
     call.db.run(
         "INSERT INTO ranking_scores (ranking, period, entrant, score) SELECT ranking, ?, entrant, score FROM "
         "ranking_scores WHERE ranking = ? AND period = ? ON CONFLICT DO UPDATE SET score = score + excluded.score",
@@ -460,6 +486,7 @@ void addDatedRowsModule(Registry& registry) {
              {"ranking_prizes", "st"},
              {"ranking_prizes", "ed"},
              {"neighbour_visits", "period"},
+             {"neighbour_visit_points", "period"},
          })
         registry.dated(table, column, Dated::Calendar);
 

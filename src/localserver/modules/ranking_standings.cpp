@@ -165,6 +165,10 @@ void countNeighbourVisits(Call& call) {
         call.db.run("INSERT OR REPLACE INTO neighbour_visits VALUES (?, ?, ?, ?)",
                     {ranking.id, ranking.start, call.user, days});
         if (visitors > 0) addScore(call, ranking, call.user, static_cast<int>(visitors * (days - counted)));
+        call.db.run(
+            "INSERT INTO neighbour_visit_points VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO UPDATE SET days = days + "
+            "?4, points = points + ?5",
+            {ranking.id, ranking.start, call.user, days - counted, visitors * (days - counted)});
     }
 }
 
@@ -487,6 +491,11 @@ void addRankingStandingsModule(Registry& registry) {
         CREATE TABLE IF NOT EXISTS couple_boards (kind TEXT, id INTEGER, PRIMARY KEY (kind, id));
         CREATE TABLE IF NOT EXISTS neighbour_visits (
             ranking INTEGER, period INTEGER, user INTEGER, days INTEGER, PRIMARY KEY (ranking, period, user));
+        -- What the visit days this release counted paid, at the visitors of each count: the releases before write
+        -- neighbour_visits as it stands, and keep nothing of it.
+        CREATE TABLE IF NOT EXISTS neighbour_visit_points (
+            ranking INTEGER, period INTEGER, user INTEGER, days INTEGER, points INTEGER,
+            PRIMARY KEY (ranking, period, user));
         CREATE TABLE IF NOT EXISTS visits_counted (user INTEGER PRIMARY KEY, day INTEGER);
         CREATE TABLE IF NOT EXISTS visits_seen (visitor INTEGER, host INTEGER, day INTEGER, PRIMARY KEY (visitor, host));
 
