@@ -1910,6 +1910,24 @@ TEST(NewWorldAnchor, GeneratedFirstStartsOnADoubtedLineAreMovedOntoTheRightClock
                                 << fmt::format("{}", fmt::join(broken, "\n"));
 }
 
+/// A dead battery's spell of 17.5 days in three sessions, set right by hand through a step three months short: the
+/// contests' next periods truly came round on the right clock a day and a half before the set-right, in the last day
+/// of the spell, when the world on its own days could not yet tell so. Before, they waited for the line just set right
+/// to be believed, and at the set-right stood a period behind a right clock's; now the steady clock, which tells how
+/// long the world has run since its first day, brings them round at once.
+TEST(NewWorldAnchor, AContestThatCameRoundInTheSpellIsRenewedAtASetRightInSteps) {
+    FirstStart history;
+    history.zone = "UTC";
+    history.seed = 8;
+    history.sessions = {503'221, 503'221, 503'221};
+    history.reboots = {false, true, false};
+    history.looks = {{17'504, 134'247, 392'115}, {11'508}, {454'542}};
+    history.real = 1'798'104'250;
+    history.byHand = {{100, history.real - 7'732'175}};
+    const std::vector<std::string> broke = play(history);
+    EXPECT_TRUE(broke.empty()) << fmt::format("{}", fmt::join(broke, "; "));
+}
+
 /// Generated first starts on a clock just before the release's date that runs on past it in its first or second
 /// session and on through one to four shutdowns, a minute of it each, set right in the last session or at a boot, an
 /// hour past what the clock lags or months later; two or three players, zones of summer time and of half hours. Each

@@ -19,6 +19,14 @@ Time earliestOfToday(Call& call) {
     return std::min(midnight, call.now - longestDayAround(call.now) + 1);
 }
 
+Time provenFromFirstDay(Call& call, Time at) {
+    if (!onItsOwnDays(call.db, call.steady)) return at;
+    const Json placed = call.db.row("SELECT value FROM settings WHERE name = ?", {kWorldBegunTruly});
+    const Time begun = placed.is_null() ? call.db.number("SELECT IFNULL(MIN(world), 0) FROM world_starts")
+                                        : placed.at("value").get<Time>();
+    return std::max(at, begun + (at - startOfDay(dayOf(begun))) + longestDayAround(call.now) - kDay);
+}
+
 CountingDays countingDays(Call& call, const CountKey& key) {
     const int today = dayOf(call.now);
     const Json last = call.db.row("SELECT day, at FROM last_counts WHERE count = ? AND a = ? AND b = ? AND c = ?",

@@ -14,6 +14,13 @@ Time longestDayAround(Time time);
 /// day's bound whichever right day it truly fell on.
 Time earliestOfToday(Call& call);
 
+/// The earliest moment at which `at`, a moment of a calendar counted from the world's first local day, may truly have
+/// come, wherever a right clock's midnights fall: on days of its own (`onItsOwnDays`, a line just set right among
+/// them, which may have overshot), once the world has run as long since it began as `at` lies from that day's
+/// midnight, as the steady clock tells (and a day of summer time's change more), since the world truly began no later
+/// than that long ago; elsewhere `at` itself, which a held line, lagging a right clock, reaches no sooner.
+Time provenFromFirstDay(Call& call, Time at);
+
 /// A day's count whose rows keep no moment (releases before write them as they stand): `last_counts` keeps, a row a
 /// key, the day and moment of the key's last count, by which a world on days of its own tells what may lie on the right
 /// clock's day, and a set-right lands those rows on the day that moment truly fell on (`Registry::countedOn`).

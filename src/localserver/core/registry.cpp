@@ -37,8 +37,6 @@ constexpr Time kDatedAfter = 4 * 365 * Time{kDay};
 /// Past every moment a world holds: a unique column's rows are moved through it, so that none meets another's on the
 /// way.
 constexpr Time kAside = 1'000'000'000'000'000;
-/// Where a new world truly began, as its set-rights placed it: what counts from its first day goes from there.
-constexpr const char* kBegunTruly = "world_begun_truly";
 /// Moments from `first` to `last` of a column that all go `step` on.
 struct Run {
     Time first = 0;
@@ -174,10 +172,10 @@ void Registry::anchor(Call& call) const {
     const Time low = began - kDatedBefore, high = walked + kDatedAfter;
     // A world begun then would have seeded what counts from its first day (the contests' periods) on the day the
     // spell truly began. A world set right again counts from where the last set-right placed its beginning.
-    const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kBegunTruly});
+    const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kWorldBegunTruly});
     const Time begunAt = placed.is_null() ? began : placed.at("value").get<Time>();
     const int firstDays = dayOf(begunAt + offset) - dayOf(begunAt);
-    db.run("REPLACE INTO settings VALUES (?, ?)", {kBegunTruly, begunAt + offset});
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kWorldBegunTruly, begunAt + offset});
     for (const auto& [table, column, how, where, every] : dated_) {
         // The names are the modules' own constants, never input.
         const std::string also = where ? fmt::format(" AND ({})", where) : "";
@@ -236,10 +234,10 @@ void Registry::moveBack(Call& call, Time walked, Time own) const {
     if (offset >= 0) return;
     const Time low = began - kDatedBefore, high = walked + kDatedAfter;
     // Where the world truly began goes back as far, and what counts from its first day with it.
-    const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kBegunTruly});
+    const Json placed = db.row("SELECT value FROM settings WHERE name = ?", {kWorldBegunTruly});
     const Time begunAt = placed.is_null() ? began : placed.at("value").get<Time>();
     const int firstDays = dayOf(begunAt + offset) - dayOf(begunAt);
-    db.run("REPLACE INTO settings VALUES (?, ?)", {kBegunTruly, begunAt + offset});
+    db.run("REPLACE INTO settings VALUES (?, ?)", {kWorldBegunTruly, begunAt + offset});
     for (const auto& [table, column, how, where, every] : dated_) {
         // The names are the modules' own constants, never input.
         const std::string also = where ? fmt::format(" AND ({})", where) : "";
@@ -314,11 +312,14 @@ void Registry::catchUp(Call& call) const {
     // just doubted, which a step back would show overshot. What waits is done at the first walk after.
     const bool doubted = onADoubtedLine(call.db, call.steady);
     const bool justDoubtedLine = doubted && justDoubted(call.db, call.steady);
+    // What counts from the world's first day waits there until the steady clock tells it has come on any right clock
+    // (`Due::fromFirstDay`), and a step back moves it with that day: it is no turn that the world must stand at.
+    const bool ownDays = onItsOwnDays(call.db, call.steady);
     for (;;) {
         std::size_t first = dues_.size();
         for (std::size_t i = 0; i < dues_.size(); ++i) {
             if ((dues_[i].order == DueOrder::Closing && doubted) ||
-                (dues_[i].order == DueOrder::Opening && justDoubtedLine)) {
+                (dues_[i].order == DueOrder::Opening && justDoubtedLine && !dues_[i].fromFirstDay)) {
                 moments[i].reset();
                 continue;
             }
@@ -339,7 +340,8 @@ void Registry::catchUp(Call& call) const {
             if (i != first && moments[i]) until = std::min(until, *moments[i] - 1);
         }
         walked = moment;
-        if (dues_[first].order != DueOrder::Happening) turned = std::max(turned.value_or(moment), moment);
+        if (dues_[first].order != DueOrder::Happening && !(dues_[first].fromFirstDay && ownDays))
+            turned = std::max(turned.value_or(moment), moment);
         const AsAt then(call, moment);
         dues_[first].run(call, std::max(until, moment));
     }

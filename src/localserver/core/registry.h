@@ -130,6 +130,10 @@ struct Due {
     /// to `call.walkingTo`, it may do ahead only what nothing that falls due meanwhile reads, since no command comes
     /// before the walk is over.
     std::function<void(Call&, Time until)> run;
+    /// Counted from the world's first day and due only once the steady clock tells that it is on any right clock
+    /// (`provenFromFirstDay`): it opens on a line just doubted too, and a step back that shows the line overshot moves
+    /// it with that day rather than standing at it.
+    bool fromFirstDay = false;
 };
 
 /// The answer to a GET.

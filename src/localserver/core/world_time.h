@@ -38,6 +38,8 @@ inline constexpr const char* kWorldAnchoring = "world_anchoring";
 /// Beside it, where the world's own clock stood at that reading, as the steady clock tells (the walked moment where it
 /// tells nothing, across a boot): the reading less it is how far the spell's moments are from where they fell.
 inline constexpr const char* kWorldAnchoringOwn = "world_anchoring_own";
+/// Where a new world truly began, as its set-rights placed it: what counts from its first day goes from there.
+inline constexpr const char* kWorldBegunTruly = "world_begun_truly";
 
 /// How long a reading the world does not trust must run at the steady clock's pace before it is trusted: as a time
 /// daemon steps a clock after a spell of readings that agree, so that no clock is refused for good. Also how long a

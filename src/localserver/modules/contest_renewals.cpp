@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "localserver/core/own_days.h"
 #include "localserver/modules/contest_parts.h"
 #include "localserver/modules/ranking_scores.h"
 #include "localserver/modules/users.h"
@@ -162,13 +163,14 @@ void seedContests(Call& call) {
     for (const int contest : ownedContests()) seedPeriod(call, contest);
 }
 
-/// When the contest's period and rest are over, and it starts again. A world on days of its own cannot tell where a
-/// right clock's midnight falls: it comes round a day later there, so that it opens no period before a right clock
-/// would, and its set-right finds the period where a right clock has it.
+/// When the contest's period and rest are over, and it starts again. A world on days of its own or a line it doubts
+/// cannot tell where a right clock's midnight falls, but its periods count from its first day: it comes round once the
+/// steady clock tells that it has on any right clock, so that it opens no period before one would, nor holds one back
+/// that has, and its set-right finds the period where a right clock has it.
 Time renewalOf(Call& call, int contest, const Json& row) {
     const Time start = row.at("start");
     const int cycle = cycleOf(call, contest, nearestDay(row.at("finish").get<Time>()) - nearestDay(start));
-    return daysLater(start, onItsOwnDays(call.db, call.steady) ? cycle + 1 : cycle);
+    return provenFromFirstDay(call, daysLater(start, cycle));
 }
 
 std::optional<Time> nextRenewal(Call& call) {

@@ -238,7 +238,7 @@ void addAvatarContestModule(Registry& registry) {
     // the order of a world's steps tells which releases opened it.
     registry.seed("world_clock", [](Call&) {});
     registry.onStart(seedNewContests);
-    registry.due({"a contest's renewal", DueOrder::Opening, nextRenewal, renewContests});
+    registry.due({"a contest's renewal", DueOrder::Opening, nextRenewal, renewContests, true});
     registry.due({"the neighbours' hours", DueOrder::Happening, nextHour, playNeighbours});
     registry.guard(startNeighboursHours);
     registry.listen(withdrawCouple);
