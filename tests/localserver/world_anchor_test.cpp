@@ -478,6 +478,55 @@ std::vector<std::string> contestsAgainstRightClock(const ServerOptions& options,
     return wrong;
 }
 
+/// What is wrong with the rankings' published periods and prizes at `now`: no two published periods of one ranking
+/// overlap, nor two of a player's prizes of one ranking, and each contest's results published are of the period the
+/// contest holds or one before it, a whole number of its cycles from it, and within its days, so that each of a right
+/// clock's contest periods pays once (the contests' periods are held to a right clock's above).
+std::vector<std::string> periodsPaidAgainstRightClock(const ServerOptions& options, Database& db,
+                                                      const std::string& zone) {
+    std::vector<std::string> wrong;
+    std::optional<Json> last;
+    for (const Json& row :
+         db.rows("SELECT ranking, special, first_day, last_day FROM ranking_published ORDER BY ranking, special, "
+                 "first_day")) {
+        if (last && last->at("ranking") == row.at("ranking") && last->at("special") == row.at("special") &&
+            row.at("first_day").get<int>() <= last->at("last_day").get<int>())
+            wrong.push_back(fmt::format("ranking {} published days {} to {} and {} to {}", row.at("ranking").dump(),
+                                        last->at("first_day").dump(), last->at("last_day").dump(),
+                                        row.at("first_day").dump(), row.at("last_day").dump()));
+        last = row;
+    }
+    last.reset();
+    for (const Json& row :
+         db.rows("SELECT user, ranking, special, st, ed FROM ranking_prizes ORDER BY user, ranking, special, st")) {
+        if (last && last->at("user") == row.at("user") && last->at("ranking") == row.at("ranking") &&
+            last->at("special") == row.at("special") && row.at("st").get<Time>() <= last->at("ed").get<Time>())
+            wrong.push_back(fmt::format("player {}: two prizes of ranking {} over one stretch", row.at("user").dump(),
+                                        row.at("ranking").dump()));
+        last = row;
+    }
+    std::ifstream file(options.contentDir / "server" / "rankings.json");
+    const Json catalogue = Json::parse(file);
+    for (const char* family : {"special", "super", "mascot"}) {
+        for (const Json& ranking : catalogue.value(family, Json::array())) {
+            const int contest = ranking.value("zazazo_id", -1);
+            const Json running = db.row("SELECT start, finish FROM contest_periods WHERE contest = ?", {contest});
+            if (contest < 0 || running.is_null()) continue;
+            const int first = localDay(running.at("start"), zone), finish = localDay(running.at("finish"), zone);
+            const int cycle = contestCycle(options, contest, finish - first);
+            for (const Json& row :
+                 db.rows("SELECT first_day, last_day FROM ranking_published WHERE ranking = ? AND special = 1",
+                         {ranking.at("id").get<int>()})) {
+                const int from = row.at("first_day"), to = row.at("last_day");
+                if ((first - from) % cycle != 0 || from > first || to - from >= finish - first)
+                    wrong.push_back(fmt::format("contest {}'s results of days {} to {} beside a period from day {}",
+                                                contest, from, to, first));
+            }
+        }
+    }
+    return wrong;
+}
+
 /// Whether each gift of `given` is still in `left` with no less than it had, less the time that truly went by since
 /// (none may lapse sooner than on a right clock), and no more.
 bool keepsEveryLapse(const std::multiset<Time>& given, std::multiset<Time> left, Time since) {
@@ -1136,6 +1185,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                     broke.push_back(fmt::format("day {}: a period published before its end", day));
                 if (db.number("SELECT COUNT(*) FROM ranking_prizes WHERE ed > ?", {now}) != 0)
                     broke.push_back(fmt::format("day {}: a period's prize paid before its end", day));
+                for (const std::string& wrong : periodsPaidAgainstRightClock(options, db, history.zone))
+                    broke.push_back(fmt::format("day {}: {}", day, wrong));
                 for (const std::string& wrong :
                      toldTurn ? std::vector<std::string>{}
                               : contestsAgainstRightClock(options, db, now, history.zone,
