@@ -103,17 +103,21 @@ void countOnTheDayDone(Database& db, const std::string& table, const std::string
 }
 
 /// Moves each run of a column by its step. A unique column's rows go through `kAside`, so that none meets another's
-/// on the way; the others go from the latest run down, so that none is met by a run moved before it.
+/// on the way, and so do the rows of runs that go both ways; the others go from the latest run down where they go on
+/// and from the earliest up where they go back, so that none is met by a run moved before it.
 void moveRuns(Database& db, const std::string& table, const std::string& column, const std::string& also,
               std::vector<Run> runs) {
     if (runs.empty()) return;
+    const bool back = std::ranges::all_of(runs, [](const Run& run) { return run.step <= 0; });
+    const bool on = std::ranges::all_of(runs, [](const Run& run) { return run.step >= 0; });
     const bool unique =
+        (!back && !on) ||
         db.number("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? AND pk > 0", {table, column}) != 0 ||
         db.number(
             "SELECT COUNT(*) FROM pragma_index_list(?) AS l, pragma_index_info(l.name) AS i WHERE "
             "l.\"unique\" AND i.name = ?",
             {table, column}) != 0;
-    std::ranges::reverse(runs);
+    if (!back) std::ranges::reverse(runs);
     const std::string update =
         fmt::format("UPDATE {0} SET {1} = {1} + ? WHERE {1} BETWEEN ? AND ?{2}", table, column, also);
     for (const Run& run : runs) db.run(update.c_str(), {run.step + (unique ? kAside : 0), run.first, run.last});
