@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -68,14 +69,15 @@ public:
             script_ = {{anySize(3 * kDay), kRunsOn}, {3 * kDay + anySize(40 * kDay), kRunsOn}};
         }
         // The same, run on past the date through a shutdown longer or shorter than the clock lags (so that it may come
-        // up still behind the world's own days), then through up to three more, each shorter than what it lags, and set
-        // right in the last boot after the trust spell, or at a boot.
+        // up still behind the world's own days), then through up to three more, each shorter or longer than what it
+        // lags, and set right in the last boot after the trust spell, or at a boot.
         if (seed % 12 == 10) {
             const Time short_ = pick({kMinute, kHour, 2 * kDay});
             lead_ = releasedOn() - short_ - kStart, begunWrong_ = true;
             script_ = {{anySize(2 * kDay), kRunsOn}, {anySize(13 * kDay), kRunsOn, true}};
             for (Time boots = pick({0, 1, 2, 3}); boots > 0; --boots)
-                script_.push_back({anySize(short_ - 1), kRunsOn, true});
+                script_.push_back(
+                    {pick({0, 1}) == 1 ? anySize(short_ - 1) : short_ + anySize(13 * kDay), kRunsOn, true});
             script_.push_back({kTrustSpell + anySize(20 * kDay), 0, pick({0, 1}) == 1});
         }
         // A dead battery set right by hand in steps: first a moment past the release's date, still wrong, then right.
@@ -85,15 +87,22 @@ public:
             // Or set a minute to days past the right clock first, and back to it minutes to days later.
             // Later than a calendar's drift from the steady clock would hide the overshoot in.
             const Time ahead = kMinute + anySize(3 * kDay);
-            if (seed % 12 == 11)
+            Time later = 0;
+            if (seed % 12 == 11) {
                 script_ = {{anySize(5 * kMinute), 0, false, ahead},
                            {pick({0, 1}) == 1
                                 ? anySize(4 * kMinute)
                                 : kTrustSpell + anySize(std::min<Time>(3 * kDay, (ahead - 3) * 1000 - kTrustSpell)),
                             0}};
+                // Or corrected at a later boot: the machine comes up right after a shutdown shorter than the
+                // overshoot, or comes up on the overshoot run on and is corrected in that boot.
+                later = pick({0, 1, 2});
+                if (later == 1) script_.back() = {anySize(ahead - 1), 0, true};
+                if (later == 2) script_.insert(script_.end() - 1, {anySize(3 * kDay), kRunsOn, true});
+            }
             // Stepped back onto a clock no right one reads, before the release's date, after the overshoot or after
             // the set-right, and set right minutes later.
-            if (pick({0, 1, 2}) == 0) {
+            if (pick({0, 1, 2}) == 0 && later == 0) {
                 const Scripted wrong{anySize(3 * kMinute), releasedOn() - anySize(300 * kDay), false, 0, kWrong};
                 script_.insert(pick({0, 1}) == 1 ? script_.end() - 1 : script_.end(), wrong);
                 if (script_.back().expect == kWrong)
@@ -116,15 +125,18 @@ public:
         leadAtStep_ = lead_, steppedAt_ = steady_;
     }
 
-    void play() {
+    /// Plays the history to its end or its first fault; whether it broke.
+    bool play() {
+        const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int parts = result.total_part_count();
         read(false);
         if (db_.number("SELECT value FROM settings WHERE name = ?", {kWorldClock}) > real_) moveWhatTheMachineDated();
-        for (int event = 0; event < 80; ++event) {
+        for (int event = 0; event < 80 && result.total_part_count() == parts; ++event) {
             SCOPED_TRACE(testing::Message() << "event " << event);
             pass();
             read(event == keepsIdsAt_);
-            if (testing::Test::HasFailure()) return;
         }
+        return result.total_part_count() != parts;
     }
 
 private:
@@ -252,6 +264,7 @@ private:
         const bool wasUnanchored = firstUntrusted_ && !anchored_;
         const Time ownDays =
             !world_ ? releasedOn() : *world_ + (ownBoot_ == boot_ ? std::max<Time>(0, steady_ - ownSteady_) : 0);
+        const Time setBack = machineSetBack(db_);
         const Time now = worldNow(db_, machine, {boot_, steady_});
         ownBoot_ = boot_, ownSteady_ = steady_;
         const bool unanchored = firstUntrusted_ && !anchored_;
@@ -263,14 +276,28 @@ private:
         // least what the line lags a right clock may be the clock set right while the machine was off.
         const bool carried = doubt_ && doubt_->lag > 0 && doubt_->boot != boot_;
         const bool doubtStep = doubt_ && (carried ? machine - doubt_->last >= doubt_->lag
-                                                  : doubt_->boot == boot_ && steady_ - doubt_->steady < doubt_->spell &&
+                                                  : doubt_->boot == boot_ &&
+                                                        (steady_ - doubt_->steady < doubt_->spell || doubt_->lag > 0) &&
                                                         lead_ - doubt_->lead > 2 + (steady_ - doubt_->steady) / 1000);
-        // Stepped back from the line set right in this boot, however long after, to where a right clock may read: the
-        // clock set right overshot, and the world goes back to the reading with what it dated.
-        const bool overshot = !doubtStep && setRight_ && setRight_->boot == boot_ &&
-                              lead_ - setRight_->lead < -(2 + (steady_ - setRight_->steady) / 1000) &&
-                              machine >= setRight_->floor + (steady_ - setRight_->steady) && world_ &&
-                              trustedReading(*world_, machine);
+        // The line set right in a boot before, which the machine's clock ran on through the shutdown: a reading that
+        // does not go back from what the world told is on it still; one behind that, where a right clock may read, is
+        // the overshoot corrected while the machine was off.
+        bool overshotAcross = false;
+        Time floorThen = 0;
+        if (!doubtStep && setRight_ && setRight_->boot != boot_ && world_ && trustedReading(*world_, machine)) {
+            floorThen = setRight_->floor + std::max<Time>(0, *world_ - setRight_->machine);
+            if (machine >= *world_)
+                setRight_ = SetRightLine{boot_, steady_, lead_, floorThen, machine};
+            else
+                overshotAcross = machine >= floorThen;
+        }
+        // Stepped back from the line set right, however long after, to where a right clock may read: the clock set
+        // right overshot, and the world goes back to the reading with what it dated.
+        const bool overshot =
+            overshotAcross ||
+            (!doubtStep && setRight_ && setRight_->boot == boot_ &&
+             lead_ - setRight_->lead < -(2 + (steady_ - setRight_->steady) / 1000) &&
+             machine >= setRight_->floor + (steady_ - setRight_->steady) && world_ && trustedReading(*world_, machine));
         // The least a right clock reads now, as the record tells it.
         Time floor = releasedOn();
         if (doubt_ && doubt_->floor != 0)
@@ -278,10 +305,11 @@ private:
                 floor, doubt_->floor + (doubt_->boot == boot_ ? steady_ - doubt_->steady : doubt_->last - doubt_->at));
         if (setRight_ && setRight_->boot == boot_)
             floor = std::max(floor, setRight_->floor + steady_ - setRight_->steady);
+        floor = std::max(floor, floorThen);
         // What a new world dated on a clock it did not trust, or on one it doubts, is moved onto the reading that sets
         // it right (`Registry::anchor`), and only there.
         const bool anchoring = db_.number("SELECT COUNT(*) FROM settings WHERE name = ?", {kWorldAnchoring}) != 0;
-        if (overshot) EXPECT_TRUE(anchoring) << "an overshoot corrected in its boot was not moved back";
+        if (overshot) EXPECT_TRUE(anchoring) << "an overshoot corrected was not moved back";
         if (anchoring) {
             EXPECT_TRUE(unanchored || doubtStep || overshot) << "moved onto a reading it had no cause to";
             EXPECT_GE(machine, releasedOn()) << "moved onto a clock that no right one reads";
@@ -314,26 +342,32 @@ private:
         }
         // The line set right in this boot: kept until another boot or a step ahead of it that is followed.
         if (anchoring) {
-            setRight_ = SetRightLine{boot_, steady_, lead_, floor};
+            setRight_ = SetRightLine{boot_, steady_, lead_, floor, machine};
         } else if (setRight_ &&
                    (setRight_->boot != boot_ || lead_ - setRight_->lead > 2 + (steady_ - setRight_->steady) / 1000) &&
-                   (now == machine || (world_ && trustedReading(*world_, machine)))) {
+                   (now == machine || (world_ && trustedReading(*world_, machine)) || machineSetBack(db_) > setBack)) {
             setRight_.reset();
         }
         if (anchoring && overshot) {
             doubt_ = Doubt{boot_, steady_, lead_, kTrustSpell, machine};
         } else if (anchoring || (!world_ && now == machine && steady_ < kTrustSpell)) {
-            // Moved at a boot, it may still be the held line run on through a long shutdown: doubted for that boot. A
-            // young boot's first reading is no later than a right clock.
-            doubt_ = Doubt{boot_,   steady_,           lead_, runOn || carried ? kWholeBoot : kTrustSpell,
-                           machine, carried ? 0 : lag, 0,     stillHeld ? machine + lag : anchoring ? 0 : machine,
+            // Moved at a boot, it may still be the held line run on through a long shutdown: a step ahead in that
+            // boot, or in any boot after, is the clock set right. A young boot's first reading is no later than a
+            // right clock.
+            doubt_ = Doubt{boot_,   steady_,
+                           lead_,   stillHeld ? kWholeBoot : kTrustSpell,
+                           machine, carried ? doubt_->lag : lag,
+                           0,       stillHeld ? machine + lag : anchoring ? 0 : machine,
                            machine};
-        } else if (doubt_ && doubt_->lag > 0 && !(now == machine || (world_ && trustedReading(*world_, machine)))) {
-            // A reading it does not take tells nothing of a line it carries across boots.
+        } else if (doubt_ && doubt_->lag > 0 &&
+                   !(now == machine || (world_ && trustedReading(*world_, machine)) || machineSetBack(db_) > setBack)) {
+            // A reading it does not take, near or behind once it has run steadily, tells nothing of a line it carries
+            // across boots.
         } else if (carried && machine >= doubt_->last) {
             // Short of what setting it right moves it on by: it lags as much still, through any number of boots.
             doubt_ = Doubt{boot_, steady_, lead_, kWholeBoot, machine, doubt_->lag, 0, machine + doubt_->lag, machine};
-        } else if (doubt_ && (doubt_->boot != boot_ || steady_ - doubt_->steady >= doubt_->spell)) {
+        } else if (doubt_ &&
+                   (doubt_->boot != boot_ || (steady_ - doubt_->steady >= doubt_->spell && doubt_->lag == 0))) {
             doubt_.reset();
         } else if (doubt_) {
             doubt_->last = std::max(doubt_->last, machine);
@@ -428,7 +462,7 @@ private:
     };
     /// The line set right in a boot, and the least a right clock read then.
     struct SetRightLine {
-        Time boot, steady, lead, floor;
+        Time boot, steady, lead, floor, machine;
     };
     std::optional<SetRightLine> setRight_;
     static constexpr Time kWholeBoot = std::numeric_limits<Time>::max();
@@ -475,11 +509,18 @@ private:
 };
 
 TEST(WorldClockRule, HoldsOverGeneratedHistoriesOfMachineReadings) {
-    for (unsigned seed = 1; seed <= 400; ++seed) {
+    // Every history is played, so that a broken rule shows how many it breaks.
+    constexpr unsigned kHistories = 400;
+    // Another GRELO_HISTORIES_SEED plays another 400 of the same shapes.
+    const char* named = std::getenv("GRELO_HISTORIES_SEED");
+    const unsigned from =
+        1 + kHistories * (named == nullptr ? 0 : static_cast<unsigned>(std::strtoul(named, nullptr, 10)));
+    unsigned broke = 0;
+    for (unsigned seed = from; seed < from + kHistories; ++seed) {
         SCOPED_TRACE(seed);
-        History(seed).play();
-        if (testing::Test::HasFailure()) break;
+        if (History(seed).play()) ++broke;
     }
+    EXPECT_EQ(broke, 0u) << broke << " of " << kHistories << " histories broke";
 }
 
 } // namespace

@@ -88,9 +88,10 @@ constexpr const char* kDoubtLast = "world_doubt_last";
 /// Where the doubted line is known to be no later than a right clock, the least a right clock read at its reading: a
 /// first reading in a young boot may be a restored shutdown time, which is past; a held line run on lags by its lag.
 constexpr const char* kDoubtFloor = "world_doubt_floor";
-/// The line last set right (or corrected) in its boot: the reading, the steady clock and the boot then, and the least
-/// a right clock read then. A step back from it in that boot, to where a right clock may read, is the clock set right
-/// overshooting and being corrected, however long after; one below no right clock reads, and is a clock gone wrong.
+/// The line last set right (or corrected): the reading, the steady clock and the boot then, and the least a right
+/// clock read then. A step back from it, to where a right clock may read, is the clock set right overshooting and being
+/// corrected, however long after; one below no right clock reads, and is a clock gone wrong. A boot whose first
+/// reading does not go back from what the world told takes it on, since the machine's clock ran on while off.
 constexpr const char* kSetRightBoot = "world_set_right_boot";
 constexpr const char* kSetRightMachine = "world_set_right_machine";
 constexpr const char* kSetRightSteady = "world_set_right_steady";
@@ -664,16 +665,33 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         if (setRight && !carriedIntoAnotherBoot(record, steady))
             own = std::clamp(*record.doubtMachine + steady.seconds - *record.doubtSteady, walked, machine);
     }
-    // Back from the line set right in this boot, to where a right clock may read: the step before overshot. The world
+    // Back from the line set right, to where a right clock may read: the step before overshot. The world
     // stands where the boot clock tells, and what it dated on the overshoot is moved back onto the reading
     // (`Registry::anchor`, as far as no period's turn it walked past), whether or not the reading is short of the
     // walked moment. Below where any right clock reads, the step is a clock gone wrong, and followed as one set back:
     // what the world told stands.
-    const bool overshot =
-        !setRight && trustedReading(walked, machine) && stepsBackFromASetRight(record, machine, steady);
-    if (overshot) own = std::max(walked, *record.setRightMachine + steady.seconds - *record.setRightSteady);
+    // The line set right in a boot before: the machine's clock runs on while it is off, so a reading that does not go
+    // back from what the world told is on that line still, and an overshoot stands as it did; one behind it, where a
+    // right clock may read, is the overshoot corrected while the machine was off. Nothing tells the shutdown's
+    // length, so a right clock reads at least what it read when the world last told a moment on the line.
+    std::optional<Time> acrossABoot;
+    if (!setRight && record.setRightBoot && record.setRightMachine && *record.setRightBoot != steady.boot &&
+        trustedReading(walked, machine)) {
+        const Time floorThen =
+            record.setRightFloor.value_or(record.released) + std::max<Time>(0, walked - *record.setRightMachine);
+        if (machine >= walked)
+            setRightAt(record, machine, steady, floorThen);
+        else if (machine >= floorThen)
+            acrossABoot = floorThen;
+    }
+    const bool overshot = !setRight && trustedReading(walked, machine) &&
+                          (acrossABoot || stepsBackFromASetRight(record, machine, steady));
+    // Where the overshoot's line is now: across a boot, no further than the world told.
+    const Time overshootAt =
+        !overshot || acrossABoot ? walked : *record.setRightMachine + steady.seconds - *record.setRightSteady;
+    if (overshot) own = std::max(walked, overshootAt);
     // The least a right clock reads now, which a line set right again keeps.
-    Time floor = floorOf(record, steady);
+    Time floor = std::max(floorOf(record, steady), acrossABoot.value_or(0));
     if (record.setRightBoot == steady.boot && record.setRightSteady && steady.seconds >= *record.setRightSteady)
         floor = std::max(floor, record.setRightFloor.value_or(0) + steady.seconds - *record.setRightSteady);
     if (setRight || overshot) {
@@ -683,15 +701,15 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     // A first reading in the first minutes of a boot may be a restored shutdown time that a time daemon has yet to set
     // right, and a clock just set right by hand may be set in steps: the line stays doubted for the trust spell. One
     // that may be a held line run on through a shutdown stays so for its boot and each next one that moves it on by
-    // less than it lags; moved at such a boot, it may as well be the held line after a long shutdown, and stays
-    // doubted for that boot alone, so that a clock right from then on after all loses no more than one shutdown's
-    // time.
+    // less than it lags. Moved at such a boot, it may as well be the held line after a shutdown longer than its lag:
+    // the lag carries on into every next boot, and a step ahead in any of them is the clock set right, until one is
+    // taken within a boot. Such a line is no later than a right clock, so its days are believed and its periods close
+    // (late, never early) once the trust spell is over.
     const bool carried = carriedIntoAnotherBoot(record, steady);
     if (overshot) {
         doubt(record, machine, steady, kTrustSpell);
         // The machine went back from the line: a reading with the count added still never does.
-        countSetBack(record, machine, machine,
-                     *record.setRightMachine + steady.seconds - *record.setRightSteady - machine);
+        countSetBack(record, machine, machine, overshootAt - machine);
         setRightAt(record, machine, steady, floor);
         dropLine(record);
         return {record, machine};
@@ -708,8 +726,8 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         // A first reading in a young boot is a restored shutdown time, or right: no right clock reads behind it.
         // So is the held line run on into another boot by less than setting it right would move it on: it lags as
         // much still.
-        doubt(record, machine, steady, runOn || carried ? std::nullopt : std::optional<Time>(kTrustSpell),
-              carried ? std::nullopt : lag,
+        doubt(record, machine, steady, stillHeld ? std::nullopt : std::optional<Time>(kTrustSpell),
+              carried ? record.doubtLag : lag,
               stillHeld  ? std::optional<Time>(machine + *lag)
               : setRight ? std::nullopt
                          : std::optional<Time>(machine));
@@ -717,8 +735,9 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         // The held line run on through another shutdown, short of what setting it right would move it on by: it lags
         // as much still, through any number of boots, and a right clock reads at least that far ahead of it.
         doubt(record, machine, steady, std::nullopt, record.doubtLag, machine + *record.doubtLag);
-    } else if (record.doubtUntil && (record.doubtBoot != steady.boot || steady.seconds >= *record.doubtUntil ||
-                                     steady.seconds < record.doubtSteady.value_or(0))) {
+    } else if (record.doubtUntil &&
+               (record.doubtBoot != steady.boot || (steady.seconds >= *record.doubtUntil && !record.doubtLag) ||
+                steady.seconds < record.doubtSteady.value_or(0))) {
         dropDoubt(record);
     } else if (record.doubtLast) {
         record.doubtLast = std::max(*record.doubtLast, machine);

@@ -71,8 +71,9 @@ bool carriedIntoAnotherBoot(const ClockRecord& record, SteadyReading steady) {
 bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading steady) {
     // Setting a held line right moves it on by at least what it lags; a shutdown may account for less.
     if (carriedIntoAnotherBoot(record, steady)) return machine - *record.doubtLast >= *record.doubtLag;
+    // A held line's lag watches its whole boot.
     if (!record.doubtBoot || !record.doubtMachine || !record.doubtSteady || !record.doubtUntil ||
-        steady.seconds >= *record.doubtUntil)
+        (steady.seconds >= *record.doubtUntil && !record.doubtLag))
         return false;
     const std::optional<Time> off =
         offTheLine(machine, steady, *record.doubtMachine, *record.doubtSteady, *record.doubtBoot);
@@ -80,13 +81,13 @@ bool stepsAheadOfADoubt(const ClockRecord& record, Time machine, SteadyReading s
 }
 
 /// Doubts the line of the reading for `spell` of the steady clock, or for the rest of its boot; with `lag`, that of a
-/// held line run on that lags a right clock by at least that much, for the next boot too. `floor`: the least a right
-/// clock reads now, where the line tells it.
+/// held line run on that may lag a right clock by that much, for the rest of its boot and the next boot too.
+/// `floor`: the least a right clock reads now, where the line tells it.
 void doubt(ClockRecord& record, Time machine, SteadyReading steady, std::optional<Time> spell, std::optional<Time> lag,
            std::optional<Time> floor) {
     record.doubtBoot = steady.boot, record.doubtMachine = machine, record.doubtSteady = steady.seconds;
     record.doubtUntil = spell ? steady.seconds + *spell : std::numeric_limits<Time>::max();
-    record.doubtLag = spell ? std::nullopt : lag;
+    record.doubtLag = lag;
     record.doubtLast = record.doubtLag ? std::optional<Time>(machine) : std::nullopt;
     record.doubtFloor = floor;
 }
@@ -119,8 +120,8 @@ std::optional<Time> offTheSetRight(const ClockRecord& record, Time machine, Stea
 }
 
 /// Whether a reading steps back from the line set right in this boot, to where a right clock may read: the clock set
-/// right overshot, and is corrected. Nothing tells how long a person takes to notice, so the whole boot is watched;
-/// across a boot nothing tells the overshoot from the time the machine was off.
+/// right overshot, and is corrected. Nothing tells how long a person takes to notice, so the whole boot is watched
+/// (and the boots after, which take the line on).
 bool stepsBackFromASetRight(const ClockRecord& record, Time machine, SteadyReading steady) {
     const std::optional<Time> off = offTheSetRight(record, machine, steady);
     if (!off || *off >= 0 || agrees(*off, steady.seconds - *record.setRightSteady)) return false;
