@@ -196,8 +196,9 @@ TEST(LocalProgramsTest, AToldSocketIsTheGamesOnlyWhileItHoldsItsEnds) {
     for (const int fd : {told, nothing, other, strangers, from, fromItsPort}) close(fd);
 }
 
-/// A program apart, in a job of its own, that connects once more each time it is told to, until told to end.
-pid_t connectingOnRequest(const Listener& listener, int& go, int sockets = 0) {
+/// Forks a process in a job of its own that reads what it is told on its standard input, written to `go`: the
+/// child's id in the parent, 0 in the child, which holds no other file of the test's.
+pid_t forkTold(int& go) {
     int told[2];
     EXPECT_EQ(pipe(told), 0);
     const pid_t child = fork();
@@ -209,6 +210,12 @@ pid_t connectingOnRequest(const Listener& listener, int& go, int sockets = 0) {
     }
     dup2(told[0], STDIN_FILENO);
     close_range(STDERR_FILENO + 1, ~0U, 0);
+    return 0;
+}
+
+/// A program apart, in a job of its own, that connects once more each time it is told to, until told to end.
+pid_t connectingOnRequest(const Listener& listener, int& go, int sockets = 0) {
+    if (const pid_t child = forkTold(go)) return child;
     for (int i = 0; i < sockets; ++i) {
         if (::socket(AF_INET, SOCK_STREAM, 0) < 0) _exit(3);
     }
@@ -358,17 +365,7 @@ TEST(LocalProgramsTest, AProgramOfAFewFilesAskedOfDuringALookThroughLargeOnesIsT
 /// A program apart that holds its connections: for each byte 'c' it connects once more, and for 'r' it closes its
 /// first connection and connects again, so that the new one takes the number the old one had.
 pid_t reconnectingOnRequest(const Listener& listener, int& go) {
-    int told[2];
-    EXPECT_EQ(pipe(told), 0);
-    const pid_t child = fork();
-    setpgid(child == 0 ? 0 : child, 0);
-    if (child != 0) {
-        close(told[0]);
-        go = told[1];
-        return child;
-    }
-    dup2(told[0], STDIN_FILENO);
-    close_range(STDERR_FILENO + 1, ~0U, 0);
+    if (const pid_t child = forkTold(go)) return child;
     std::vector<int> held;
     for (char byte = 0; ::read(STDIN_FILENO, &byte, 1) == 1;) {
         if (byte == 'r' && !held.empty()) {
