@@ -969,20 +969,29 @@ namespace {
 /// their marriage), and the world stands no further on.
 class WrongFirstStart {
 public:
-    /// `madeBefore`: how long before the world's first moment the release was made.
-    WrongFirstStart(unsigned seed, std::vector<std::string> older, Time madeBefore)
-        : random_(seed), older_(std::move(older)), seed_(seed), madeBefore_(madeBefore) {}
+    /// `madeBefore`: how long before the world's first moment the release was made. `wider`: without it, each history
+    /// picks that gap, and the older releases may find the wrong clock too.
+    WrongFirstStart(unsigned seed, std::vector<std::string> older, std::optional<Time> madeBefore, bool wider)
+        : random_(seed), older_(std::move(older)), seed_(seed), madeBefore_(madeBefore), wider_(wider) {
+        // 8f66dc85 writes rows by their tables' first columns alone: it makes worlds, and opens none a later release
+        // wrote.
+        for (const std::string& release : older_)
+            if (release != "8f66dc85") openers_.push_back(release);
+    }
 
     void play() {
         const Time start = taipei("2027-01-02 10:00");
-        // The build's date, before which no right clock reads.
-        const Time released = start - madeBefore_;
         // Every third history begins on a world that an older release made and played on a right clock.
         const std::string maker = seed_ % 3 == 0 ? older_[pick(older_.size())] : std::string();
         const int wrong = static_cast<int>(pick(6));
         const Time battery = taipei(std::vector<std::string>{"1970-01-01 15:00", "2000-01-01 15:00"}[pick(2)]);
+        // The build's date, before which no right clock reads: the world's first moment, or days or months before.
+        const Time gap = madeBefore_ ? *madeBefore_
+                         : wider_    ? std::vector<Time>{0, 0, 3 * kDay, 90 * kDay}[pick(4)]
+                                     : 0;
+        const Time released = start - gap;
         // A restored shutdown time lies after the build's date, which is then older.
-        const Time releasedThen = wrong == 3 ? start - 60 * kDay : released;
+        const Time releasedThen = wrong == 3 ? std::min(released, start - 60 * kDay) : released;
         // The clock this release runs on when it is wrong, in a spell whose last look comes after `last`: a board
         // without a battery restores its last shutdown (`shutdown`) at each boot, a clock set by hand goes to the right
         // date at a wrong hour first, and a held clock runs on through shutdowns.
@@ -1032,16 +1041,29 @@ public:
         // The first spell: minutes to weeks, the machine on the wrong clock.
         const Time apart = std::vector<Time>{5 * kMinute, kHour, kDay, 7 * kDay}[pick(4)];
         wrongSpell(2 + static_cast<int>(pick(3)), apart, true);
+        bool onWrong = true;
+        if (wider_ && !madeBefore_ && gap > 0) {
+            // Nothing in a world begun on a wrong clock tells how long after the build's date it truly began: it lags
+            // a right clock by that gap until this release reads one, and a release that takes the right clock for
+            // the world's walks the gap. Here this release reads it first, set right an hour on.
+            real += kHour, steady += kHour;
+            legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, {}, false});
+            real += 2 * kHour, steady += 2 * kHour;
+            onWrong = false;
+        }
         // Back and forth: older releases open it on a right clock an hour or months on, one or two in a row, and this
         // release again, on the wrong clock again or a right one.
         for (std::size_t round = 0, rounds = 1 + pick(3); round < rounds; ++round) {
             real += std::vector<Time>{kHour, kHour, 3 * kDay, 60 * kDay}[pick(4)];
             steady += kHour;
             if (pick(2) == 0) ++boot, steady = 3000;
+            // Where this release last ran on a clock held behind, or set by hand short of the hour, the older ones may
+            // find it so too, before it is set right.
+            const bool stillWrong = wider_ && onWrong && wrong != 0 && wrong != 3 && pick(3) == 0;
             for (std::size_t each = 0, row = 1 + pick(2); each < row; ++each) {
-                legs_.push_back({older_[pick(older_.size())],
+                legs_.push_back({openers_[pick(openers_.size())],
                                  {{real, steady, boot}, {real + kHour, steady + kHour, boot}},
-                                 {},
+                                 stillWrong ? wrongClock(shutdown, real - kMinute) : Machine(),
                                  false});
                 real += 2 * kHour, steady += 2 * kHour;
             }
@@ -1051,8 +1073,10 @@ public:
                 real += std::vector<Time>{kHour, 3 * kDay}[pick(2)];
                 if (wrong == 0 || wrong == 3 || wrong == 4) ++boot, steady = 30;
                 wrongSpell(2, kHour, false);
+                onWrong = true;
             } else {
                 legs_.push_back({"here", {{real, steady, boot}, {real + kHour, steady + kHour, boot}}, {}, false});
+                onWrong = false;
             }
             real += 2 * kHour, steady += 2 * kHour;
         }
@@ -1085,6 +1109,17 @@ public:
             const bool here = leg.release == "here";
             if (restored) leg.release = "here";
             const auto judgeViews = playLeg(judgeWorld, leg, restored ? leg.machine : Machine());
+            if (std::getenv("GRELO_CLOCK_SEED"))
+                for (Turns* world : {&wrongWorld, &judgeWorld})
+                    for (const Json& row : Database(world->file())
+                                               .rows("SELECT name, value FROM settings WHERE name LIKE 'world%' UNION "
+                                                     "ALL SELECT 'published "
+                                                     "' || ranking || '/' || special, MAX(ed) FROM ranking_published "
+                                                     "GROUP BY ranking, special UNION ALL "
+                                                     "SELECT 'gift ' || id || ' of ' || user || ' ' || "
+                                                     "json_array(kind, item, num, message, sent), expiry FROM gifts"))
+                        std::cerr << (world == &wrongWorld ? "  wrong " : "  judge ")
+                                  << row.at("name").get<std::string>() << " " << row.at("value").dump() << "\n";
             SCOPED_TRACE(story_);
             if (testing::Test::HasFatalFailure()) return;
             for (const auto& [user, view] : judgeViews) {
@@ -1204,34 +1239,35 @@ private:
     }
 
     std::mt19937 random_;
-    std::vector<std::string> older_;
+    std::vector<std::string> older_, openers_;
     std::vector<Leg> legs_;
     std::map<const Turns*, bool> setUp_;
     std::string story_;
     unsigned seed_;
-    Time madeBefore_;
+    std::optional<Time> madeBefore_;
+    bool wider_ = false;
     int failuresBefore_ = failures();
 };
 
 TEST(OlderReleaseClock, AWorldBegunOnAWrongClockIsFoundAsItStandsByOlderReleases) {
     std::vector<std::string> older;
-    // From the first release that dated its rows by the world's clock on.
-    const std::vector<std::string> releases = olderReleases();
-    for (auto release = std::ranges::find(releases, "1f2f04ee"); release != releases.end(); ++release)
-        if (!olderBuild(*release).empty()) older.push_back(*release);
+    for (const std::string& release : olderReleases())
+        if (!olderBuild(release).empty()) older.push_back(release);
     if (older.empty()) GTEST_SKIP() << "no older release is built (tools/older-worlds/build-releases.sh)";
     const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
     const unsigned histories = count && *count ? static_cast<unsigned>(std::stoul(count)) : 12;
-    // The release made as the world's first moment came, as the driver takes it; GRELO_CLOCK_MADE_BEFORE (seconds)
-    // has it made earlier, which the world cannot tell from a right clock that stood still.
+    // GRELO_CLOCK_MADE_BEFORE (seconds) makes every history's release that long before the world's first moment, and
+    // lets older releases read a right clock before this one does: the world cannot tell that from a right clock that
+    // stood still. GRELO_CLOCK_GAPS has each history pick such a gap, of days or months, with this release reading a
+    // right clock first, and lets the older releases find a clock held behind or set short of the hour too.
     const char* before = std::getenv("GRELO_CLOCK_MADE_BEFORE");
-    const Time madeBefore = before && *before ? std::stoll(before) : 0;
+    const std::optional<Time> madeBefore = before && *before ? std::optional<Time>(std::stoll(before)) : std::nullopt;
     const char* only = std::getenv("GRELO_CLOCK_SEED");
     std::size_t failed = 0;
     for (unsigned seed = only && *only ? static_cast<unsigned>(std::stoul(only)) : 1;
          seed <= (only && *only ? static_cast<unsigned>(std::stoul(only)) : histories); ++seed) {
         SCOPED_TRACE(testing::Message() << "history " << seed);
-        WrongFirstStart history(seed, older, madeBefore);
+        WrongFirstStart history(seed, older, madeBefore, std::getenv("GRELO_CLOCK_GAPS") != nullptr);
         history.play();
         if (history.failed()) ++failed;
         if (history.failed() && !std::getenv("GRELO_CLOCK_ALL")) break;

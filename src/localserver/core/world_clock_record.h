@@ -46,6 +46,9 @@ struct ClockRecord {
     /// Where the machine and the world read at the start of such a mover that moved those rows, where the world's
     /// starts record it: the line it moved them onto is the one the world kept then, if it was ahead.
     std::optional<Time> moverMachine, moverWorld;
+    /// The latest login that the world's rows hold, read only while a new world is on its own days: a release that
+    /// keeps no walked moment dates it by the machine, and one past what this release last gave tells that moment.
+    std::optional<Time> lastLogin;
 
     /// The release's date (`releasedOn`), which the world's server was told: read with the record, never written.
     Time released = 0;

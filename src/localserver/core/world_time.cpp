@@ -221,6 +221,10 @@ ClockRecord readClock(Database& db) {
         for (const auto& [named, field] : namedFields())
             if (name == named) record.*field = row.at("value").get<Time>();
     }
+    if (record.unanchored && db.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'users'") != 0) {
+        const Json login = db.row("SELECT MAX(last_login) AS at FROM users");
+        if (login.at("at").is_number()) record.lastLogin = login.at("at").get<Time>();
+    }
     const auto [first, last] = spanNames();
     for (const Json& row : db.rows("SELECT name, value FROM settings WHERE name > ? AND name < ?", {first, last}))
         record.spans[std::stoll(row.at("name").get<std::string>().substr(first.size()))] = row.at("value").get<Time>();
@@ -503,8 +507,10 @@ Time followWhatAnotherReleaseLeft(ClockRecord& record, Time walked) {
         record.seen ? record.fromMachine != record.seenSlewMachine || record.fromWorld != record.seenSlewWorld
                     : record.steadyFrom && !record.fromMachine;
     // Walked on by a release that took the machine's reading for the world's, as a release before 2598b653 does
-    // whatever a new world's record says: the world has told that moment, and its own days are over.
-    if (record.unanchored && record.seenWorld && walked > *record.seenWorld) {
+    // whatever a new world's record says: the world has told that moment, and its own days are over. A release that
+    // keeps no walked moment (before 135ef0ca) tells it only by the logins it dated.
+    if (record.unanchored && record.seenWorld &&
+        std::max(walked, record.lastLogin.value_or(walked)) > *record.seenWorld) {
         record.unanchored = false;
         record.candidateMachine.reset(), record.candidateSteady.reset(), record.candidateBoot.reset();
         record.candidateBefore.reset(), record.candidateLast.reset(), record.candidateLag.reset();
