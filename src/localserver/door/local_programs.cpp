@@ -1,5 +1,7 @@
 #include "localserver/door/local_programs.h"
 
+#include "localserver/door/request_gate.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/inet_diag.h>
@@ -161,7 +163,10 @@ LocalPrograms::LocalPrograms(Found found)
       asking_(std::make_unique<std::atomic<std::uint64_t>[]>(ownable_)),
       found_(std::move(found)),
       diag_(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
-    finder_ = std::thread([this] { find(); });
+    finder_ = std::thread([this] {
+        nameThisThread("door-finder");
+        find();
+    });
 }
 
 LocalPrograms::~LocalPrograms() {

@@ -8,6 +8,7 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/sendfile.h>
@@ -37,6 +38,11 @@ bool hungUp(int socket) {
 }
 
 } // namespace
+
+void nameThisThread(const char* name) {
+    // Shown by the system's tools, so that a look at a busy server tells its threads apart.
+    pthread_setname_np(pthread_self(), name);
+}
 
 std::string peerAddress(int socket) {
     sockaddr_storage peer{};
@@ -102,13 +108,32 @@ RequestGate::RequestGate(const Limits& limits, Serve serve, Holder holder, Turns
     for (std::size_t which = 0; which < kWatchers; ++which) {
         watchers_[which] = std::make_unique<Watcher>(*this, Watch(which));
     }
-    closer_ = std::thread([this] { closeReleased(); });
+    closer_ = std::thread([this] {
+        nameThisThread("door-closer");
+        closeReleased();
+    });
     for (std::size_t which = 0; which < kWatchers; ++which) {
-        watcherThreads_[which] = std::thread([this, which] { watch(Watch(which)); });
+        watcherThreads_[which] = std::thread([this, which] {
+            nameThisThread(which == kDoor ? "door-watcher" : "door-keeper");
+            watch(Watch(which));
+        });
     }
-    workers_.emplace_back([this] { work(kCommands, true); });
-    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(kCommands); });
-    for (std::size_t i = 0; i < limits_.painters; ++i) workers_.emplace_back([this] { work(kPainting); });
+    workers_.emplace_back([this] {
+        nameThisThread("door-worker");
+        work(kCommands, true);
+    });
+    for (std::size_t i = 0; i < limits_.workers; ++i) {
+        workers_.emplace_back([this] {
+            nameThisThread("door-worker");
+            work(kCommands);
+        });
+    }
+    for (std::size_t i = 0; i < limits_.painters; ++i) {
+        workers_.emplace_back([this] {
+            nameThisThread("door-painter");
+            work(kPainting);
+        });
+    }
 }
 
 RequestGate::~RequestGate() {
@@ -178,7 +203,12 @@ void RequestGate::listen(int listener, std::size_t threads) {
     stopAccepting_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (stopAccepting_ < 0) throw std::runtime_error("Cannot make the server's stop of accepting.");
     accepting_ = true;
-    for (std::size_t i = 0; i < threads; ++i) accepters_.emplace_back([this] { acceptFrom(); });
+    for (std::size_t i = 0; i < threads; ++i) {
+        accepters_.emplace_back([this] {
+            nameThisThread("door-accepter");
+            acceptFrom();
+        });
+    }
 }
 
 void RequestGate::acceptFrom() {

@@ -41,6 +41,9 @@ namespace grelo::server {
 /// is one machine, and reads as 127.0.0.1, so that a client cannot pass for many by binding to 127.0.0.2 and on.
 std::string peerAddress(int socket);
 
+/// Names the calling thread, at most 15 bytes, as the system's tools show it.
+void nameThisThread(const char* name);
+
 /// What is taken off one connection at once, framed, and as much again passed over behind a whole request, before
 /// the others' turn, wherever the read comes from: its framing's work is a few times its bytes, so that one read costs
 /// what a piece costs, whatever the request's shape.
