@@ -29,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kAheadOfTheWatcher = 1024;
 /// Past this many let go and not yet closed, the accepting thread closes them as well.
 constexpr std::size_t kUnclosedAhead = 256;
+/// Taken from the system's queue before any of them is looked at.
+constexpr std::size_t kTakenAtOnce = 64;
 
 /// Whether the peer has closed the connection, or ended its sending: either way nobody waits for the reply.
 bool hungUp(int socket) {
@@ -143,17 +145,35 @@ RequestGate::~RequestGate() {
 }
 
 void RequestGate::admit(int socket) {
+    admitAll({socket});
+}
+
+void RequestGate::admitAll(const std::vector<int>& sockets) {
+    // A client that has gone while it waited in the system's queue is let go at once, as the watcher would let it go,
+    // and costs the watcher nothing: beside clients that come and go, most of those taken from a full queue have. One
+    // question to the system for all taken at once.
+    std::vector<pollfd> polled;
+    polled.reserve(sockets.size());
+    for (const int socket : sockets) polled.push_back({.fd = socket, .events = POLLRDHUP});
+    if (poll(polled.data(), polled.size(), 0) < 0) {
+        for (pollfd& each : polled) each.revents = 0;
+    }
+    for (const pollfd& each : polled) {
+        if ((each.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0) {
+            ++open_;
+            releaseLater(each.fd);
+        }
+    }
+    for (const pollfd& each : polled) {
+        if ((each.revents & (POLLHUP | POLLERR | POLLRDHUP)) == 0) admitLive(each.fd);
+    }
+}
+
+void RequestGate::admitLive(int socket) {
     // On a busy machine the closing thread may get too little of a core to keep up with clients that come and go, and
     // those let go hold their files meanwhile, as sockets of clients that have gone: past a few hundred, this thread
     // closes them too before it takes another, so that they go as fast as others come.
     while (unclosed_ > kUnclosedAhead && closeSome()) {
-    }
-    // A client that has gone while it waited in the system's queue is let go at once, as the watcher would let it go,
-    // and costs the watcher nothing: beside clients that come and go, most of those taken from a full queue have.
-    if (hungUp(socket)) {
-        ++open_;
-        releaseLater(socket);
-        return;
     }
     programs_.own(socket, true);
     programs_.admitted(socket);
@@ -215,15 +235,34 @@ void RequestGate::acceptFrom() {
     // A flood that connects faster than one thread takes its connections keeps the system's queue full, and every
     // fresh connection behind it, a player's next command too, waits there, or for a second when the system drops
     // its first packet: so the connections are taken at the system's one call each, on more threads than one.
+    // What was taken is looked at only once the queue is empty, or a batch is: each look, and the closing of those
+    // whose clients have gone, costs more than the taking, and on a machine that gives this thread a sliver of a core
+    // a newcomer behind a full queue would wait for all of it as well.
     std::array<pollfd, 2> waiting{pollfd{.fd = listener_, .events = POLLIN},
                                   pollfd{.fd = stopAccepting_, .events = POLLIN}};
+    std::vector<int> taken;
+    taken.reserve(kTakenAtOnce);
     while (accepting_) {
-        const int socket = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (socket >= 0) {
-            admit(socket);
+        taken.clear();
+        int error = 0;
+        // No more than the door has room for, but one, which waits for room as it always has: the process's files past
+        // the door's are the game's.
+        const std::size_t held = filesTaken();
+        const std::size_t most =
+            std::clamp<std::size_t>(held < limits_.files ? limits_.files - held : 0, 1, kTakenAtOnce);
+        while (taken.size() < most) {
+            const int socket = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (socket < 0) {
+                error = errno;
+                break;
+            }
+            taken.push_back(socket);
+        }
+        if (!taken.empty()) {
+            admitAll(taken);
             continue;
         }
-        switch (errno) {
+        switch (error) {
         case EAGAIN: poll(waiting.data(), waiting.size(), -1); break;
         case EMFILE:
         case ENFILE:

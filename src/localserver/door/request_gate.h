@@ -237,6 +237,9 @@ private:
     void waitForTheWatcher();
     /// An accepting thread's: takes each connection the system has queued, until the stop.
     void acceptFrom();
+    /// Those taken at once: lets go of those whose clients have gone, and admits the rest.
+    void admitAll(const std::vector<int>& sockets);
+    void admitLive(int socket);
     /// Closes a connection that was admitted.
     void release(int socket);
     /// The door's files taken: its connections' sockets, the files their replies send, and one for each connection
