@@ -22,7 +22,7 @@ void RequestGate::Watcher::run() {
         if (serving_ > kManyWaiting) letGoOfTheGone();
         keepWithinHeldBytes();
         Handed handed = takeHanded();
-        for (const int socket : handed.admitted) accept(socket);
+        for (const Accepted& taken : handed.admitted) accept(taken);
         for (const LocalPrograms::Program& program : handed.downloadsFound) {
             const auto found = connections_.find(program.socket);
             if (found != connections_.end() && found->second.number == program.ticket) {
@@ -188,13 +188,15 @@ RequestGate::Watcher::Handed RequestGate::Watcher::takeHanded() {
     return handed;
 }
 
-void RequestGate::Watcher::accept(int socket) {
-    const std::string address = peerAddress(socket);
+void RequestGate::Watcher::accept(const Accepted& taken) {
+    const int socket = taken.socket;
+    const std::string address = taken.ends ? addressOf(taken.ends->peer) : peerAddress(socket);
     const auto due = Clock::now() + limits_.deadline;
     Connection& connection = connections_
                                  .try_emplace(socket, Connection{.socket = socket,
                                                                  .serial = ++serials_,
                                                                  .address = address,
+                                                                 .ends = taken.ends,
                                                                  .due = due,
                                                                  .framing = RequestFraming(limits_.largestBody)})
                                  .first->second;
@@ -212,13 +214,13 @@ void RequestGate::Watcher::accept(int socket) {
 void RequestGate::Watcher::firstTurns() {
     // Between two turns of the others this is one question to the system when nothing is new.
     if (which_ == kDoor && gate_.newcomers_.exchange(false)) {
-        std::vector<int> admitted;
+        std::vector<Accepted> admitted;
         {
             const std::scoped_lock lock(gate_.mutex_);
             admitted.swap(gate_.admitted_);
         }
         gate_.room_.notify_all();
-        for (const int socket : admitted) accept(socket);
+        for (const Accepted& taken : admitted) accept(taken);
         // As many are seen to go as come: on a busy machine newcomers may be all that one turn of the others leaves
         // room for, and each holds a file until its hang-up is seen.
         letGoOfTheHungUp();
@@ -408,7 +410,7 @@ void RequestGate::Watcher::handToWorker(Connection& connection) {
         if (named) gate_.namedReady_.notify_one();
     }
     // Behind others, a request without a name waits as its program's, once that is found, not as its address's.
-    if (nameless && behind) gate_.programs_.ask(socket, number);
+    if (nameless && behind) gate_.programs_.ask(socket, number, connection.ends);
 }
 
 bool RequestGate::Watcher::keeps(Connection& connection, const Arrival& arrival) {
@@ -569,7 +571,7 @@ void RequestGate::Watcher::send(Connection& connection, std::string reply, SentF
         // A download's file is the gate's as its socket is: the server's own process counts without either.
         gate_.programs_.own(connection.file.fd(), true);
         // What it holds comes out of its program's share, once that is found.
-        if (nameless(connection.holder)) gate_.programs_.ask(connection.socket, connection.number);
+        if (nameless(connection.holder)) gate_.programs_.ask(connection.socket, connection.number, connection.ends);
     }
     connection.due = Clock::now() + limits_.writeIdle;
     if (!sendTo(connection)) return sent(connection);

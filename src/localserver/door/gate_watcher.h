@@ -82,6 +82,8 @@ struct RequestGate::Connection {
     /// Tells it from an earlier connection given the same socket, whose events may still be in hand.
     std::uint32_t serial = 0;
     std::string address;
+    /// Its ends, where the system told them as it was accepted.
+    std::optional<LocalPrograms::Ends> ends;
     Phase phase = Phase::Reading;
     /// When it is given up: its request's deadline, and then a while after the client last took some of its reply.
     Clock::time_point due;
@@ -176,7 +178,7 @@ private:
 
     /// What the workers and `admit` have left for the watcher since it last looked.
     struct Handed {
-        std::vector<int> admitted;
+        std::vector<Accepted> admitted;
         std::vector<Arrival> answered;
         std::vector<LocalPrograms::Program> downloadsFound;
         bool workersDone = false;
@@ -200,7 +202,7 @@ private:
     void gone(const std::vector<int>& sockets);
     Handed takeHanded();
 
-    void accept(int socket);
+    void accept(const Accepted& taken);
     /// Gives their first turn to the newcomers and to those whose first bytes have come, then makes room.
     void firstTurns();
     /// The keeper's: watches the connections the door's watcher has handed over.

@@ -35,7 +35,7 @@ int numberOf(const char* name) {
 }
 
 /// A peer's side of a connection, as the system's table of sockets looks it up: its source is our peer.
-struct Ends {
+struct PeerSide {
     int family = AF_UNSPEC;
     inet_diag_sockid id{};
 };
@@ -69,19 +69,30 @@ void put(const sockaddr_storage& address, __be16& port, __be32 (&ip)[4], int& fa
     }
 }
 
-std::optional<Ends> peersEnds(int socket) {
-    sockaddr_storage local{}, peer{};
-    socklen_t localLength = sizeof local, peerLength = sizeof peer;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-        getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 || !isLoopback(peer)) {
-        return std::nullopt;
-    }
-    Ends ends;
+std::optional<PeerSide> peerSideOf(const sockaddr_storage& local, const sockaddr_storage& peer) {
+    if (!isLoopback(peer)) return std::nullopt;
+    PeerSide ends;
     put(peer, ends.id.idiag_sport, ends.id.idiag_src, ends.family);
     put(local, ends.id.idiag_dport, ends.id.idiag_dst, ends.family);
     ends.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
     ends.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
     return ends;
+}
+
+std::optional<PeerSide> peerSideOf(int socket) {
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+        return std::nullopt;
+    }
+    return peerSideOf(local, peer);
+}
+
+sockaddr_storage widened(const sockaddr_in6& address) {
+    sockaddr_storage wide{};
+    std::memcpy(&wide, &address, sizeof address);
+    return wide;
 }
 
 /// One end of a connection, with a v4 address on a v6 socket as v4.
@@ -263,7 +274,9 @@ std::vector<std::optional<std::uint64_t>> LocalPrograms::peersOf(const std::vect
         of.clear();
         const std::uint32_t first = sequence_ + 1;
         for (; next < asked.size() && requests.size() < kAskedAtOnce; ++next) {
-            const auto ends = peersEnds(asked[next].socket);
+            const auto ends = asked[next].ends
+                                  ? peerSideOf(widened(asked[next].ends->local), widened(asked[next].ends->peer))
+                                  : peerSideOf(asked[next].socket);
             if (!ends) continue;
             Request& one = requests.emplace_back();
             one.header = {.nlmsg_len = sizeof(Request),
@@ -310,13 +323,13 @@ std::vector<std::optional<std::uint64_t>> LocalPrograms::peersOf(const std::vect
     return peers;
 }
 
-void LocalPrograms::ask(int socket, std::uint64_t ticket) {
+void LocalPrograms::ask(int socket, std::uint64_t ticket, const std::optional<Ends>& ends) {
     // The peer is looked up on the finder's thread, so that the asker, the gate's watcher, spends a lock on it and no
     // call to the system; a socket closed and taken again meanwhile is another's, which its ticket tells.
     if (socket >= 0 && static_cast<std::size_t>(socket) < ownable_) asking_[socket] = ticket + 1;
     {
         const std::scoped_lock lock(mutex_);
-        asked_.push_back({socket, ticket});
+        asked_.push_back({socket, ticket, ends});
         askedSince_ = true;
     }
     wake_.notify_one();

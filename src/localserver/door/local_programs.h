@@ -1,5 +1,6 @@
 #pragma once
 
+#include <netinet/in.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -102,9 +103,15 @@ public:
     LocalPrograms(const LocalPrograms&) = delete;
     LocalPrograms& operator=(const LocalPrograms&) = delete;
 
+    /// A connection's two ends as the system told them when it was accepted, a v4 address as `sockaddr_in`.
+    struct Ends {
+        sockaddr_in6 local{};
+        sockaddr_in6 peer{};
+    };
     /// Asks which program holds the other end of `socket`; `Found` is told, with `ticket`, if one of a few files
-    /// does. Nothing for a connection from another machine. Any thread.
-    void ask(int socket, std::uint64_t ticket);
+    /// does. Nothing for a connection from another machine. Its `ends`, where told, spare asking the system for them
+    /// again. Any thread.
+    void ask(int socket, std::uint64_t ticket, const std::optional<Ends>& ends = std::nullopt);
     /// What was asked of `socket` no longer matters: its request was taken by a worker, or its connection let go. The
     /// finder spends nothing more on it, so that telling costs what still waits. Any thread.
     void settled(int socket);
@@ -150,6 +157,7 @@ private:
     struct Asked {
         int socket = -1;
         std::uint64_t ticket = 0;
+        std::optional<Ends> ends;
     };
     /// The system's names (inodes) of the peers' ends of loopback TCP connections, in the order asked; none for
     /// another machine's, or one the system no longer knows. On the finder's thread.

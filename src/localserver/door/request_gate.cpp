@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -47,9 +48,15 @@ void nameThisThread(const char* name) {
 }
 
 std::string peerAddress(int socket) {
-    sockaddr_storage peer{};
+    sockaddr_in6 peer{};
     socklen_t length = sizeof peer;
-    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return {};
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || length > sizeof peer) return {};
+    return addressOf(peer);
+}
+
+std::string addressOf(const sockaddr_in6& given) {
+    sockaddr_storage peer{};
+    std::memcpy(&peer, &given, sizeof given);
     std::array<char, INET6_ADDRSTRLEN> text{};
     const void* address = nullptr;
     if (peer.ss_family == AF_INET) {
@@ -145,16 +152,17 @@ RequestGate::~RequestGate() {
 }
 
 void RequestGate::admit(int socket) {
-    admitAll({socket});
+    std::vector<Accepted> taken{{.socket = socket}};
+    admitAll(taken);
 }
 
-void RequestGate::admitAll(const std::vector<int>& sockets) {
+void RequestGate::admitAll(std::vector<Accepted>& taken) {
     // A client that has gone while it waited in the system's queue is let go at once, as the watcher would let it go,
     // and costs the watcher nothing: beside clients that come and go, most of those taken from a full queue have. One
     // question to the system for all taken at once.
     std::vector<pollfd> polled;
-    polled.reserve(sockets.size());
-    for (const int socket : sockets) polled.push_back({.fd = socket, .events = POLLRDHUP});
+    polled.reserve(taken.size());
+    for (const Accepted& each : taken) polled.push_back({.fd = each.socket, .events = POLLRDHUP});
     if (poll(polled.data(), polled.size(), 0) < 0) {
         for (pollfd& each : polled) each.revents = 0;
     }
@@ -164,12 +172,13 @@ void RequestGate::admitAll(const std::vector<int>& sockets) {
             releaseLater(each.fd);
         }
     }
-    for (const pollfd& each : polled) {
-        if ((each.revents & (POLLHUP | POLLERR | POLLRDHUP)) == 0) admitLive(each.fd);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        if ((polled[i].revents & (POLLHUP | POLLERR | POLLRDHUP)) == 0) admitLive(std::move(taken[i]));
     }
 }
 
-void RequestGate::admitLive(int socket) {
+void RequestGate::admitLive(Accepted&& taken) {
+    const int socket = taken.socket;
     // On a busy machine the closing thread may get too little of a core to keep up with clients that come and go, and
     // those let go hold their files meanwhile, as sockets of clients that have gone: past a few hundred, this thread
     // closes them too before it takes another, so that they go as fast as others come.
@@ -212,7 +221,7 @@ void RequestGate::admitLive(int socket) {
             release(socket);
             return;
         }
-        admitted_.push_back(socket);
+        admitted_.push_back(std::move(taken));
     }
     // Woken once for all admitted until it takes them, since it clears this before it does.
     if (!newcomers_.exchange(true)) wake();
@@ -220,6 +229,10 @@ void RequestGate::admitLive(int socket) {
 
 void RequestGate::listen(int listener, std::size_t threads) {
     listener_ = listener;
+    sockaddr_in6 own{};
+    socklen_t length = sizeof own;
+    if (getsockname(listener, reinterpret_cast<sockaddr*>(&own), &length) == 0 && length <= sizeof own)
+        listening_ = own;
     stopAccepting_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (stopAccepting_ < 0) throw std::runtime_error("Cannot make the server's stop of accepting.");
     accepting_ = true;
@@ -240,7 +253,7 @@ void RequestGate::acceptFrom() {
     // a newcomer behind a full queue would wait for all of it as well.
     std::array<pollfd, 2> waiting{pollfd{.fd = listener_, .events = POLLIN},
                                   pollfd{.fd = stopAccepting_, .events = POLLIN}};
-    std::vector<int> taken;
+    std::vector<Accepted> taken;
     taken.reserve(kTakenAtOnce);
     while (accepting_) {
         taken.clear();
@@ -251,12 +264,20 @@ void RequestGate::acceptFrom() {
         const std::size_t most =
             std::clamp<std::size_t>(held < limits_.files ? limits_.files - held : 0, 1, kTakenAtOnce);
         while (taken.size() < most) {
-            const int socket = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            // Its peer's end as the system tells it here, so that neither the watcher nor the finder asks again.
+            LocalPrograms::Ends ends;
+            socklen_t length = sizeof ends.peer;
+            const int socket =
+                accept4(listener_, reinterpret_cast<sockaddr*>(&ends.peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (socket < 0) {
                 error = errno;
                 break;
             }
-            taken.push_back(socket);
+            Accepted& one = taken.emplace_back(Accepted{.socket = socket});
+            if (listening_ && length <= sizeof ends.peer) {
+                ends.local = *listening_;
+                one.ends = ends;
+            }
         }
         if (!taken.empty()) {
             admitAll(taken);
@@ -302,31 +323,31 @@ void RequestGate::waitForTheWatcher() {
 void RequestGate::letGoOfTheGone() {
     // Those whose clients have gone before the watcher first looks at them are let go here, at once, rather than held
     // as files until it does. What they sent is not done.
-    std::vector<int> waiting;
+    std::vector<Accepted> waiting;
     {
         const std::scoped_lock lock(mutex_);
         waiting.swap(admitted_);
     }
     std::vector<pollfd> polled;
     polled.reserve(waiting.size());
-    for (const int socket : waiting) polled.push_back({.fd = socket, .events = POLLRDHUP});
+    for (const Accepted& each : waiting) polled.push_back({.fd = each.socket, .events = POLLRDHUP});
     if (!polled.empty() && poll(polled.data(), polled.size(), 0) < 0) {
         for (pollfd& each : polled) each.revents = 0;
     }
-    std::vector<int> kept;
-    for (const pollfd& each : polled) {
-        if ((each.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
-            release(each.fd);
+    std::vector<Accepted> kept;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if ((polled[i].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+            release(waiting[i].socket);
         } else {
-            kept.push_back(each.fd);
+            kept.push_back(std::move(waiting[i]));
         }
     }
     const std::scoped_lock lock(mutex_);
     if (stopping_) {
-        for (const int socket : kept) release(socket);
+        for (const Accepted& each : kept) release(each.socket);
         return;
     }
-    admitted_.insert(admitted_.begin(), kept.begin(), kept.end());
+    admitted_.insert(admitted_.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
 }
 
 void RequestGate::wake(Watch which) {

@@ -40,6 +40,8 @@ namespace grelo::server {
 /// The address of a connection's peer, as text ("127.0.0.1"); empty when it cannot be told. Every loopback address
 /// is one machine, and reads as 127.0.0.1, so that a client cannot pass for many by binding to 127.0.0.2 and on.
 std::string peerAddress(int socket);
+/// The same of a peer's address as the system told it.
+std::string addressOf(const sockaddr_in6& peer);
 
 /// Names the calling thread, at most 15 bytes, as the system's tools show it.
 void nameThisThread(const char* name);
@@ -237,9 +239,14 @@ private:
     void waitForTheWatcher();
     /// An accepting thread's: takes each connection the system has queued, until the stop.
     void acceptFrom();
+    /// A connection as it was accepted, with its ends where the system told them then.
+    struct Accepted {
+        int socket = -1;
+        std::optional<LocalPrograms::Ends> ends;
+    };
     /// Those taken at once: lets go of those whose clients have gone, and admits the rest.
-    void admitAll(const std::vector<int>& sockets);
-    void admitLive(int socket);
+    void admitAll(std::vector<Accepted>& taken);
+    void admitLive(Accepted&& taken);
     /// Closes a connection that was admitted.
     void release(int socket);
     /// The door's files taken: its connections' sockets, the files their replies send, and one for each connection
@@ -297,7 +304,7 @@ private:
     std::atomic<std::size_t> mayOpen_ = 0;
     std::size_t numbers_ = 0;
     std::unique_ptr<std::atomic<bool>[]> mayOpenOf_;
-    std::vector<int> admitted_;
+    std::vector<Accepted> admitted_;
     /// Some are admitted that the watcher has not taken yet.
     std::atomic<bool> newcomers_ = false;
     /// Of each lane, by client, each in order of arrival.
@@ -341,6 +348,8 @@ private:
 
     /// The listening socket, and what tells its accepting threads to stop.
     int listener_ = -1;
+    /// Its own end, which is every accepted connection's; none if the system did not tell it.
+    std::optional<sockaddr_in6> listening_;
     int stopAccepting_ = -1;
     std::atomic<bool> accepting_ = false;
     std::vector<std::thread> accepters_;
