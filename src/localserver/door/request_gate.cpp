@@ -231,8 +231,13 @@ void RequestGate::listen(int listener, std::size_t threads) {
     listener_ = listener;
     sockaddr_in6 own{};
     socklen_t length = sizeof own;
-    if (getsockname(listener, reinterpret_cast<sockaddr*>(&own), &length) == 0 && length <= sizeof own)
-        listening_ = own;
+    if (getsockname(listener, reinterpret_cast<sockaddr*>(&own), &length) == 0 && length <= sizeof own) {
+        // Only an end of one address is every connection's: one bound to any address has each connection's own.
+        const bool wildcard = own.sin6_family == AF_INET
+                                  ? reinterpret_cast<const sockaddr_in&>(own).sin_addr.s_addr == htonl(INADDR_ANY)
+                                  : IN6_IS_ADDR_UNSPECIFIED(&own.sin6_addr);
+        if (!wildcard) listening_ = own;
+    }
     stopAccepting_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (stopAccepting_ < 0) throw std::runtime_error("Cannot make the server's stop of accepting.");
     accepting_ = true;
