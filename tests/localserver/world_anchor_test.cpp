@@ -2487,9 +2487,11 @@ TEST(NewWorldAnchor, TheCouplesRoomPaysADaysExperienceOnceARightDayAcrossTheWorl
 }
 
 /// A player reaches the cooperation's first rank on a dead battery ten minutes before the world's own fortnight turns,
-/// and again just after; the clock is then set right within one right fortnight. On a right clock that is one
-/// fortnight of 60 points: ranks 1 and 2, once each, paid once the line set right is believed. Turned on the world's
-/// own days, rank 1 was paid twice and rank 2 never.
+/// and again just after, confirming each time, then helps to 100 points without confirming; the clock is then set
+/// right within one right fortnight. On a right clock that is one fortnight: ranks 1 and 2 paid at the confirmations,
+/// so once the line set right is believed they are paid by whatever command comes first, and rank 3 at the next
+/// confirmation. Turned on the world's own days, rank 1 was paid twice and rank 2 never; and before, the ranks waited
+/// for the player's own next help or confirmation.
 TEST(NewWorldAnchor, TheCooperationsFortnightPaysEachRankOnceThoughTheWorldsOwnTurnedInTheSpell) {
     DeadBatteryTown town("anchor-coop");
     const Zone taipei = *Zone::named(kZone);
@@ -2514,16 +2516,22 @@ TEST(NewWorldAnchor, TheCooperationsFortnightPaysEachRankOnceThoughTheWorldsOwnT
     ASSERT_EQ(dayOf(town.now()) / 14, fortnight + 1) << "past the world's own turn";
     town.server->control().set("coop_score", {"30"});
     confirm();
+    town.after(kMinute);
+    town.server->control().set("coop_score", {"40"});
     // Set right on a Wednesday afternoon in Taipei, a week into the right fortnight of 3 to 16 December.
     const Time real = timeIn("2026-12-09 15:00:00");
     town.after(2 * kMinute, real);
-    confirm();
+    town.now();
+    EXPECT_TRUE(paid().empty()) << "paid on a line just set right";
     town.after(kTrustSpell, real + kTrustSpell);
-    confirm();
+    town.now();
     EXPECT_EQ(paid(), ranksOneAndTwo) << "once the line set right is believed";
+    confirm();
+    const std::vector<std::pair<int, int>> toRankThree = {{4, 200}, {3, 1}, {4, 500}};
+    EXPECT_EQ(paid(), toRankThree) << "the points not confirmed in the spell, at the confirmation";
     town.after(15 * kDay, real + 15 * kDay);
     confirm();
-    EXPECT_EQ(paid(), ranksOneAndTwo) << "the right fortnight, ended, pays nothing more";
+    EXPECT_EQ(paid(), toRankThree) << "the right fortnight, ended, pays nothing more";
 }
 
 /// A move onto the first trusted reading that a row of the world cannot take leaves all of it undone: the world stands

@@ -35,6 +35,9 @@ int rankAt(const Json& ranks, std::int64_t score) {
 /// of the period before it, the period) at its moment, so that the set-right counts each in the right clock's
 /// fortnight it truly fell in (`landSpellPoints`), and pays it once that is believed: late, never early or twice.
 constexpr const char* kHeld = "coop_held";
+/// The latest confirmation that a held line paid nothing for, by its moment: a right clock paid there what had been
+/// reached by then, so once the line is believed that is paid, by whatever command comes first.
+constexpr const char* kConfirmedHeld = "coop_confirmed_held";
 
 bool turnsNone(Call& call) {
     return onADoubtedLine(call.db, call.steady);
@@ -109,6 +112,9 @@ void confirm(Call& call) {
     const int period = runningPeriod(call, call.user);
     const auto score =
         call.db.number("SELECT score FROM coop_scores WHERE user = ? AND period = ?", {call.user, period});
+    if (turnsNone(call))
+        call.db.run("REPLACE INTO last_counts (count, a, b, c, day, at) VALUES (?, ?, 0, 0, ?, ?)",
+                    {kConfirmedHeld, call.user, dayOf(call.now), call.now});
     // Held, the points show and nothing is paid.
     const auto seen = turnsNone(call) ? score
                                       : call.db.number("SELECT seen FROM coop_scores WHERE user = ? AND period = ?",
@@ -197,6 +203,53 @@ void landSpellPoints(Call& call, const Redating& redating) {
     }
 }
 
+/// Once a held line is believed, each player is paid what a right clock paid by then: a fortnight that ended before
+/// the player's last held help or confirmation whole, and the one that confirmation fell in up to its points then.
+/// The player's own next help or confirmation would pay it only then, and a fortnight's ranks reached past its end not
+/// at all.
+void payHeldConfirmations(Call& call) {
+    const Json players = call.db.rows(
+        "SELECT a AS user, MAX(IIF(count = ?1, at, NULL)) AS confirmed, MAX(IIF(count = ?2, at, NULL)) AS "
+        "helped FROM last_counts WHERE count IN (?1, ?2) GROUP BY a",
+        {kConfirmedHeld, kHeld});
+    if (players.empty() || turnsNone(call)) return;
+    const Json& ranks = call.content.file("server/coop_bonus.json").at("ranks");
+    for (const Json& player : players) {
+        const UserId user = player.at("user");
+        const std::optional<Time> confirmed =
+            player.at("confirmed").is_number() ? std::optional<Time>(player.at("confirmed").get<Time>()) : std::nullopt;
+        const Time last =
+            std::max(confirmed.value_or(0), player.at("helped").is_number() ? player.at("helped").get<Time>() : 0);
+        for (const Json& row :
+             call.db.rows("SELECT period, score, seen FROM coop_scores WHERE user = ? AND seen < score", {user})) {
+            const int period = row.at("period").get<int>();
+            std::int64_t reached = 0;
+            if (periodStart(period + 1) <= last) {
+                reached = row.at("score");
+            } else if (confirmed && periodOf(*confirmed) == period) {
+                // What was helped after the confirmation was not yet seen there.
+                const Json after = call.db.row(
+                    "SELECT MIN(b) AS before FROM last_counts WHERE count = ? AND a = ? AND c = ? AND at > ?",
+                    {kHeld, user, period, *confirmed});
+                reached = after.at("before").is_number() ? after.at("before").get<std::int64_t>()
+                                                         : row.at("score").get<std::int64_t>();
+            }
+            const std::int64_t seen = row.at("seen");
+            if (reached <= seen) continue;
+            const std::string days = formatDayRange(periodStart(period), periodStart(period + 1) - 1);
+            for (int index = rankAt(ranks, seen); index < rankAt(ranks, reached); ++index) {
+                const Json& rank = ranks.at(index);
+                sendGift(call, user,
+                         {rank.at("reward_item_kind"), rank.at("reward_item_id"), rank.at("reward_item_num")},
+                         fmt::format("合作獎勵（{}）", days), GiftLife::Kept);
+            }
+            call.db.run("UPDATE coop_scores SET seen = ? WHERE user = ? AND period = ?", {reached, user, period});
+        }
+    }
+    // Believed, the held points stand where the set-right counted them.
+    call.db.run("DELETE FROM last_counts WHERE count IN (?, ?)", {kConfirmedHeld, kHeld});
+}
+
 void setUpScore(Call& call) {
     addScore(call, call.user, call.form.integer("points", 0));
 }
@@ -210,6 +263,7 @@ void addCoopBonusModule(Registry& registry) {
     registry.seed("coop_past_periods", dropConfirmedPeriods);
     registry.redated(landSpellPoints);
     registry.listen(countHelp);
+    registry.guard(payHeldConfirmations);
     registry.extendFarm(addSignboard);
     registry.command("coop.coop_bonus_confirm", confirm);
     registry.setUp("coop_score", "points", setUpScore);
