@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "localserver/core/registry.h"
@@ -208,18 +210,22 @@ void landSpellPoints(Call& call, const Redating& redating) {
 /// The player's own next help or confirmation would pay it only then, and a fortnight's ranks reached past its end not
 /// at all.
 void payHeldConfirmations(Call& call) {
-    const Json players = call.db.rows(
-        "SELECT a AS user, MAX(IIF(count = ?1, at, NULL)) AS confirmed, MAX(IIF(count = ?2, at, NULL)) AS "
-        "helped FROM last_counts WHERE count IN (?1, ?2) GROUP BY a",
-        {kConfirmedHeld, kHeld});
-    if (players.empty() || turnsNone(call)) return;
+    if (call.db.row("SELECT 1 AS held FROM last_counts WHERE count IN (?, ?) LIMIT 1", {kConfirmedHeld, kHeld})
+            .is_null() ||
+        turnsNone(call))
+        return;
+    // Each player's last held confirmation and help.
+    std::map<UserId, std::pair<std::optional<Time>, Time>> players;
+    for (const Json& row :
+         call.db.rows("SELECT count, a AS user, at FROM last_counts WHERE count IN (?, ?)", {kConfirmedHeld, kHeld})) {
+        auto& [confirmed, last] = players[row.at("user").get<UserId>()];
+        const Time at = row.at("at");
+        if (row.at("count") == kConfirmedHeld) confirmed = std::max(confirmed.value_or(at), at);
+        last = std::max(last, at);
+    }
     const Json& ranks = call.content.file("server/coop_bonus.json").at("ranks");
-    for (const Json& player : players) {
-        const UserId user = player.at("user");
-        const std::optional<Time> confirmed =
-            player.at("confirmed").is_number() ? std::optional<Time>(player.at("confirmed").get<Time>()) : std::nullopt;
-        const Time last =
-            std::max(confirmed.value_or(0), player.at("helped").is_number() ? player.at("helped").get<Time>() : 0);
+    for (const auto& [user, held] : players) {
+        const auto& [confirmed, last] = held;
         for (const Json& row :
              call.db.rows("SELECT period, score, seen FROM coop_scores WHERE user = ? AND seen < score", {user})) {
             const int period = row.at("period").get<int>();
