@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -915,6 +916,12 @@ struct FirstStart {
     /// A set-right by hand in steps before the right clock, each after its spell of the steady clock: to a reading
     /// of its own, and one player looks.
     std::vector<std::pair<Time, Time>> byHand = {};
+    /// The step by hand before which the machine is shut down for `byHandOff` and comes up again, its spell run out
+    /// in the boot before: its reading is the new boot's first.
+    std::size_t byHandBoot = std::numeric_limits<std::size_t>::max();
+    Time byHandOff = kMinute;
+    /// How long the machine ran after its last command before it was shut down, which nothing records.
+    Time unseen = 0;
     /// The steady clock at the first reading: under the trust spell, a boot that has just come up.
     Time steady = 1000;
     /// The right clock when a set-right by hand that overshot was first corrected, if one was.
@@ -1038,8 +1045,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         tally();
         if (inSpell) firstDay = firstDay.value_or(dayIn(reply.at("request_dttm")));
     };
-    // What is counted once a day or bounded a day without a moment shown to the player, by what, player and when the
-    // steady clock placed it: a suggestion of a friend, a toss into a friend's fountain, a yell and a ticket bought,
+    // What is counted once a day or bounded a day without a moment shown to the player, by what, player and when it
+    // truly came: a suggestion of a friend, a toss into a friend's fountain, a yell and a ticket bought,
     // and the neighbours' visits counted for the player.
     std::vector<std::tuple<std::string, int, Time>> dayCounts;
     // The days of the neighbours' visits counted for each player, which grow each time they are counted.
@@ -1047,7 +1054,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     const auto noteNeighbours = [&](int who) {
         const Time days = Database(saved.file)
                               .number("SELECT IFNULL(SUM(days), 0) FROM neighbour_visits WHERE user = ?", {1001 + who});
-        if (neighboursCounted[who] && *neighboursCounted[who] < days) dayCounts.emplace_back("neighbours", who, told);
+        if (neighboursCounted[who] && *neighboursCounted[who] < days) dayCounts.emplace_back("neighbours", who, truly);
         neighboursCounted[who] = days;
     };
     const auto lookAll = [&](std::vector<std::unique_ptr<Device>>& devices, bool inSpell) {
@@ -1057,14 +1064,13 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             devices[i]->send("coop.coop_bonus_confirm", {{"uid", std::to_string(1001 + i)}});
         }
     };
-    // What writing on a friend's board paid, by player and when the steady clock placed it: marriage experience and
-    // friendship.
+    // What writing on a friend's board paid, by player and when it truly came: marriage experience and friendship.
     std::vector<std::tuple<int, Time, std::int64_t, std::int64_t>> postsPaid;
     // The purchases of 30 of money, by buyer and when the steady clock placed them.
     std::vector<std::pair<int, Time>> bought;
     // The cooperation's points of each help on a friend's farm, by helper and when the steady clock placed it.
     std::vector<std::tuple<int, Time, std::int64_t>> coopHelped;
-    // The visits to a friend's farm that the week's ranking counted, by visitor and when the steady clock placed it.
+    // The visits to a friend's farm that the week's ranking counted, by visitor and when they truly came.
     std::vector<std::pair<int, Time>> visitsCounted;
     // A good to each friend, topics on the own board until the day's bound refuses them, and on a friend's board
     // more than the day pays for.
@@ -1087,7 +1093,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         };
         const std::int64_t before = visits();
         const Json farm = devices[who]->send("farm.get_status2", {{"farm", "0"}, {"ouid", std::to_string(host)}});
-        if (visits() > before) visitsCounted.emplace_back(who, told);
+        if (visits() > before) visitsCounted.emplace_back(who, truly);
         const std::string friends = std::to_string(host);
         // Help on two cells of the friend's farm, for the cooperation's points, and take the ranks reached.
         std::vector<std::string> crops;
@@ -1111,20 +1117,20 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         for (int i = 0; i < kPaidTopics; ++i) {
             const Json posted = devices[who]->send("board.post_topic", {{"ouid", friends}, {"text", kTopic}});
             if (posted.at("res_code") != 0) break;
-            postsPaid.emplace_back(who, told, posted.value("kexp", 0), posted.value("friendship", 0));
+            postsPaid.emplace_back(who, truly, posted.value("kexp", 0), posted.value("friendship", 0));
         }
         tally();
-        if (devices[who]->send("friend.list").contains("suggestion")) dayCounts.emplace_back("suggestion", who, told);
+        if (devices[who]->send("friend.list").contains("suggestion")) dayCounts.emplace_back("suggestion", who, truly);
         if (devices[who]->send("fountain.toss_money", {{"fountain_owner_user_id", friends}}).at("res_code") == 0)
-            dayCounts.emplace_back("toss", who, told);
+            dayCounts.emplace_back("toss", who, truly);
         // Yells for a neighbour's farm until the day's bound refuses them, a ticket bought whenever the day's are gone.
         for (int i = 0; i < 2 * kMostYells; ++i) {
             const int yelled = devices[who]->send("contest.vote", {{"id", "1"}, {"tid", "77"}}).at("res_code");
-            if (yelled == 0) dayCounts.emplace_back("yell", who, told);
+            if (yelled == 0) dayCounts.emplace_back("yell", who, truly);
             if (yelled == 0) continue;
             if (yelled != kNoTicket || devices[who]->send("contest.buy_ticket", {{"id", "1"}}).at("res_code") != 0)
                 break;
-            dayCounts.emplace_back("ticket bought", who, told);
+            dayCounts.emplace_back("ticket bought", who, truly);
         }
         noteNeighbours(who);
     };
@@ -1222,9 +1228,10 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             if (const Time left = proposal(now); left > proposalLeft || left < proposalLeft - (truly - givenTruly))
                 broke.push_back("the proposal lapsed, or lost some of its window");
             // The serial campaigns' days count from the world's first start, where it truly was: no later than the
-            // steady clock places it, which tells nothing of a reboot's minute.
+            // steady clock places it, which tells nothing of a reboot's minute, nor of how long the machine ran after
+            // its last command.
             const Time began = Database(saved.file).number("SELECT started FROM serial_world");
-            if (began < history.real - setRightTruly || began > history.real - setRightTold)
+            if (began < history.real - setRightTruly || began > history.real - setRightTold + history.unseen)
                 broke.push_back(fmt::format("the campaigns begin {} s from where the world did",
                                             began - (history.real - setRightTruly)));
             const Time ap = looks[0].back().reply.at("user_param").at("ap_now");
@@ -1233,8 +1240,6 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             lookOnceBelieved();
         }
     };
-    // What a right clock placed before the wrong one, by the steady clock's count: the world knew its moments.
-    Time rightUntilTold = -1;
     if (history.playedBefore > 0) {
         options.time = history.begunRight;
         options.steadySeconds = 3000;
@@ -1254,7 +1259,6 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             lookAll(devices, false);
             if (at + 4 * kDay > history.playedBefore) allBusy(devices);
         }
-        rightUntilTold = told;
         passes(history.playedBefore - truly, true);
         passes(history.off, false);
         ++boot;
@@ -1263,9 +1267,9 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         options.time = machine;
         options.steadySeconds = steady;
         options.steadyBoot = boot;
-        const std::unique_ptr<HistoryServer> serving = serve();
-        HistoryServer& server = *serving;
-        std::vector<std::unique_ptr<Device>> devices = logIn(server);
+        std::unique_ptr<HistoryServer> serving = serve();
+        HistoryServer* server = serving.get();
+        std::vector<std::unique_ptr<Device>> devices = logIn(*server);
         lookAll(devices, true);
         const bool last = session + 1 == history.sessions.size();
         // Who sent the latest command, for whom a set-up is.
@@ -1279,8 +1283,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             }
             passes(at - into, true);
             machine += at - into, steady += at - into, into = at;
-            server.setSteady(steady, boot);
-            server.setTime(machine);
+            server->setSteady(steady, boot);
+            server->setTime(machine);
             const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
             keep(who, devices[who]->send("user.mypage2"), true);
             busy(devices, who);
@@ -1288,10 +1292,10 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         }
         passes(history.sessions[session] - into, true);
         machine += history.sessions[session] - into, steady += history.sessions[session] - into;
-        server.setSteady(steady, boot);
-        server.setTime(machine);
+        server->setSteady(steady, boot);
+        server->setTime(machine);
         // The player who sent the latest command buys a pack after the day's count.
-        if (last) server.set(uuids[lastSent], {{"daily_pack", kLaterPack, "7", "40"}});
+        if (last) server->set(uuids[lastSent], {{"daily_pack", kLaterPack, "7", "40"}});
         lookAll(devices, true);
         allBusy(devices);
         if (last) {
@@ -1304,27 +1308,41 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                       0)
                 << "a present sent";
             devices[0]->login();
-            server.set(uuids[0], {{"ap", "2"}});
+            server->set(uuids[0], {{"ap", "2"}});
             apSetTruly = truly;
             given = giftsLeft(*devices[0], history.zone);
             givenTruly = truly;
             const Json back = devices[0]->send("user.return");
             keep(0, back, true);
             proposalLeft = proposal(timeIn(back.at("request_dttm"), history.zone));
-            for (const auto& [spellOf, reading] : history.byHand) {
+            for (std::size_t step = 0; step < history.byHand.size(); ++step) {
+                const auto& [spellOf, reading] = history.byHand[step];
                 passes(spellOf, true);
                 steady += spellOf;
-                server.setSteady(steady, boot);
-                server.setTime(reading);
+                if (step == history.byHandBoot) {
+                    // Shut down, and up again on the reading.
+                    devices.clear();
+                    serving.reset();
+                    passes(history.byHandOff, false);
+                    ++boot, steady = 30;
+                    options.time = reading;
+                    options.steadySeconds = steady;
+                    options.steadyBoot = boot;
+                    serving = serve();
+                    server = serving.get();
+                    devices = logIn(*server);
+                }
+                server->setSteady(steady, boot);
+                server->setTime(reading);
                 const int who = std::uniform_int_distribution<int>(0, history.players - 1)(random);
                 keep(who, devices[who]->send("user.mypage2"), true);
             }
             if (history.setRight != FirstStart::SetRight::AtBoot) {
                 passes(history.lastSpell, true);
                 steady += history.lastSpell;
-                server.setSteady(steady, boot);
-                server.setTime(history.real);
-                setRight(server, devices);
+                server->setSteady(steady, boot);
+                server->setTime(history.real);
+                setRight(*server, devices);
             }
         }
         // A reboot takes a minute of the calendar, and a restart a few seconds of both clocks.
@@ -1350,10 +1368,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     }
     // No right day holds more of the spell's goods or topics than its bound, where they truly fell.
     {
-        // As the steady clock places it, but where a right clock did.
-        const auto placed = [&](Time toldAt) {
-            return toldAt + history.real - (toldAt <= rightUntilTold ? setRightTruly : setRightTold);
-        };
+        // Where a right clock placed it, which counts the time the machine lay off.
+        const auto placed = [&](Time trulyAt) { return trulyAt + history.real - setRightTruly; };
         Database db(saved.file);
         std::map<std::tuple<int, int, int>, int> goods, topics;
         for (const Json& row : db.rows("SELECT giver, target, given FROM goods WHERE giver >= 1001 AND target >= 1001"))
@@ -1364,13 +1380,13 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             if (count > 1) broke.push_back(fmt::format("day {}: {} goods to one friend", std::get<2>(key), count));
         // The day's pay for writing on friends' boards, on the right day each post truly came.
         std::map<std::pair<int, int>, std::pair<std::int64_t, std::int64_t>> paid;
-        for (const auto& [who, postTold, exp, friendship] : postsPaid) {
-            // As the steady clock places it, as the goods' and topics' moments are.
-            auto& [exps, points] = paid[{who, localDay(placed(postTold), history.zone)}];
+        for (const auto& [who, postTruly, exp, friendship] : postsPaid) {
+            auto& [exps, points] = paid[{who, localDay(placed(postTruly), history.zone)}];
             exps += exp, points += friendship;
         }
         std::map<std::pair<int, int>, int> visited;
-        for (const auto& [who, visitTold] : visitsCounted) ++visited[{who, localDay(placed(visitTold), history.zone)}];
+        for (const auto& [who, visitTruly] : visitsCounted)
+            ++visited[{who, localDay(placed(visitTruly), history.zone)}];
         for (const auto& [key, count] : visited)
             if (count > 1) broke.push_back(fmt::format("day {}: {} visits to one farm counted", key.second, count));
         for (const auto& [key, sums] : paid)
@@ -1381,8 +1397,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             if (count > kTopicsADay)
                 broke.push_back(fmt::format("day {}: {} topics on one board", std::get<2>(key), count));
         std::map<std::tuple<std::string, int, int>, int> counted;
-        for (const auto& [what, who, countTold] : dayCounts)
-            ++counted[{what, who, localDay(placed(countTold), history.zone)}];
+        for (const auto& [what, who, countTruly] : dayCounts)
+            ++counted[{what, who, localDay(placed(countTruly), history.zone)}];
         for (const auto& [key, count] : counted) {
             const auto& [what, who, day] = key;
             const int most = what == "yell" || what == "ticket bought" ? kMostYells : 1;
@@ -2140,7 +2156,8 @@ TEST(NewWorldAnchor, AnOvershootIntoTheNextWeekIsMovedBackOntoTheWeekItTrulyFell
 /// Generated first starts on a wrong clock set right by hand that overshoots: a reading a minute to three days past the
 /// right clock, perhaps after one short of it, corrected within the spell in which a clock is set in steps or minutes
 /// to days later in the same boot, once or twice; and a third of them stepped back onto a clock before the release's
-/// date, after the overshoot or after its correction, and set right minutes later. The step back to where a right
+/// date, after the overshoot or after its correction, and set right minutes later; and a third corrected at a later
+/// boot, the overshoot run on through a shutdown or the boot come up corrected. The step back to where a right
 /// clock may read is the overshoot corrected: the world stands where the boot clock tells, held to a right clock's
 /// days as above, with every gift and the proposal keeping all they had; the step back before the release's date is a
 /// clock gone wrong, and moves nothing back. No period of the week's visits is published before the right clock's week
@@ -2161,6 +2178,14 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
     };
     // From a minute to three days.
     const auto overshoot = [&] { return between(kMinute, 3 * kDay); };
+    // What a correction at a later boot draws comes from a generator of its own, so that the rest of each history is
+    // drawn as without it.
+    std::mt19937 boots(historiesSeed(1514) + 1);
+    const auto bootPick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(boots); };
+    const auto bootBetween = [&](Time from, Time to) {
+        return static_cast<Time>(
+            std::exp(std::uniform_real_distribution<double>(std::log(double(from)), std::log(double(to)))(boots)));
+    };
     std::vector<std::string> broken;
     for (int number = 0; number < kHistories; ++number) {
         FirstStart history;
@@ -2184,9 +2209,16 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
             Time spell;
             Reads reads;
             Time past = 0;
+            /// The machine is shut down at the end of the spell, and the reading is the next boot's first.
+            bool boot = false;
         };
         std::vector<Step> steps;
         if (pick(0, 1) == 1) steps.push_back({pick(20, 2 * kMinute), Reads::Short});
+        // A third are corrected at a later boot, the machine shut down 20 s to a minute after the last command: the
+        // overshoot run on through a shutdown of a minute to a day and corrected in the boot after, or the boot after
+        // come up corrected, the machine off for less than the overshoot (longer, the reading is past what the world
+        // told, and nothing tells it from the overshoot run on).
+        const bool atBoot = bootPick(0, 2) == 0;
         for (Time i = 0, n = pick(1, 2); i < n; ++i) {
             const Time past = overshoot();
             steps.push_back({pick(20, 2 * kMinute), Reads::Past, past});
@@ -2194,7 +2226,20 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
             // a calendar's drift from the steady clock would hide the overshoot in.
             const Time later = pick(0, 1) == 1 ? pick(20, 3 * kMinute)
                                                : between(kTrustSpell, std::min<Time>(3 * kDay, (past - 3) * 1000));
-            steps.push_back({later, Reads::Right});
+            if (i + 1 < n || !atBoot) {
+                steps.push_back({later, Reads::Right});
+                continue;
+            }
+            const Time tail = bootPick(20, kMinute);
+            history.unseen = tail;
+            if (past > tail + 3 * kMinute && bootPick(0, 1) == 1) {
+                history.byHandOff = bootBetween(kMinute, static_cast<Time>(past - tail - kMinute));
+                steps.push_back({tail, Reads::Right, 0, true});
+            } else {
+                history.byHandOff = bootBetween(kMinute, kDay);
+                steps.push_back({tail, Reads::Past, past, true});
+                steps.push_back({later, Reads::Right});
+            }
         }
         // Stepped back onto a wrong clock after the overshoot or after its correction, and set right later.
         if (pick(0, 2) == 0) {
@@ -2208,10 +2253,15 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
         // The right clock at each step, back from the set-right after the last.
         Time at = history.real - history.lastSpell;
         std::vector<Time> rightAt(steps.size());
-        for (std::size_t i = steps.size(); i-- > 0;) rightAt[i] = at, at -= steps[i].spell;
+        for (std::size_t i = steps.size(); i-- > 0;)
+            rightAt[i] = at, at -= steps[i].spell + (steps[i].boot ? history.byHandOff : 0);
         std::string shape;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step& step = steps[i];
+            if (step.boot) {
+                history.byHandBoot = i;
+                shape += fmt::format(", off {} s", history.byHandOff);
+            }
             const Time reading = step.reads == Reads::Past    ? rightAt[i] + step.past
                                  : step.reads == Reads::Right ? rightAt[i]
                                  : step.reads == Reads::Wrong ? pick(kEarliestTrusted, released - kDay)

@@ -283,13 +283,17 @@ private:
         // does not go back from what the world told is on it still; one behind that, where a right clock may read, is
         // the overshoot corrected while the machine was off.
         bool overshotAcross = false;
+        // Taken on before the trust spell of the line set right was over: doubted for the trust spell.
+        bool takenOnYoung = false;
         Time floorThen = 0;
         if (!doubtStep && setRight_ && setRight_->boot != boot_ && world_ && trustedReading(*world_, machine)) {
             floorThen = setRight_->floor + std::max<Time>(0, *world_ - setRight_->machine);
-            if (machine >= *world_)
+            if (machine >= *world_) {
+                takenOnYoung = *world_ - setRight_->machine < kTrustSpell;
                 setRight_ = SetRightLine{boot_, steady_, lead_, floorThen, machine};
-            else
+            } else {
                 overshotAcross = machine >= floorThen;
+            }
         }
         // Stepped back from the line set right, however long after, to where a right clock may read: the clock set
         // right overshot, and the world goes back to the reading with what it dated.
@@ -366,6 +370,8 @@ private:
         } else if (carried && machine >= doubt_->last) {
             // Short of what setting it right moves it on by: it lags as much still, through any number of boots.
             doubt_ = Doubt{boot_, steady_, lead_, kWholeBoot, machine, doubt_->lag, 0, machine + doubt_->lag, machine};
+        } else if (takenOnYoung) {
+            doubt_ = Doubt{boot_, steady_, lead_, kTrustSpell, machine};
         } else if (doubt_ &&
                    (doubt_->boot != boot_ || (steady_ - doubt_->steady >= doubt_->spell && doubt_->lag == 0))) {
             doubt_.reset();

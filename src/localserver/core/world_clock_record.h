@@ -24,7 +24,7 @@ struct ClockRecord {
     std::optional<Time> candidateMachine, candidateSteady, candidateBoot, candidateBefore, candidateLast, candidateLag,
         setBackSeen;
     std::optional<Time> doubtBoot, doubtMachine, doubtSteady, doubtUntil, doubtLag, doubtLast, doubtFloor;
-    std::optional<Time> setRightBoot, setRightMachine, setRightSteady, setRightFloor;
+    std::optional<Time> setRightBoot, setRightMachine, setRightSteady, setRightFloor, setRightRan;
     std::optional<Time> seen, seenSlewMachine, seenSlewWorld, seenReadLow, seenReadHigh, seenStart, seenWorld,
         seenToldUntil, lineFound;
     /// Where this release's line began on the machine, where it leaves the releases before the line from where it began

@@ -96,6 +96,8 @@ constexpr const char* kSetRightBoot = "world_set_right_boot";
 constexpr const char* kSetRightMachine = "world_set_right_machine";
 constexpr const char* kSetRightSteady = "world_set_right_steady";
 constexpr const char* kSetRightFloor = "world_set_right_floor";
+/// The steady clock's last reading in the boot of the line set right: across a boot, the line ran at least that long.
+constexpr const char* kSetRightRan = "world_set_right_ran";
 /// The last reading while `kMachineFrom` is kept, with the steady clock and its boot then (a release before kept only
 /// the last below it, `kLastBelow`).
 constexpr const char* kLastRead = "world_machine_last_read";
@@ -172,6 +174,7 @@ const std::vector<std::pair<const char*, Field>>& namedFields() {
         {kSetRightMachine, &ClockRecord::setRightMachine},
         {kSetRightSteady, &ClockRecord::setRightSteady},
         {kSetRightFloor, &ClockRecord::setRightFloor},
+        {kSetRightRan, &ClockRecord::setRightRan},
         {kSeen, &ClockRecord::seen},
         {kSeenSlewMachine, &ClockRecord::seenSlewMachine},
         {kSeenSlewWorld, &ClockRecord::seenSlewWorld},
@@ -592,8 +595,19 @@ void leaveForms(ClockRecord& record, Time now) {
     record.seenReadHigh = span ? record.readHigh : std::nullopt;
 }
 
-/// The world's moment for the readings, and the record as it leaves it: a function of the three alone.
-std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReading steady) {
+std::pair<ClockRecord, Time> stepReading(ClockRecord record, Time machine, SteadyReading steady);
+
+/// The world's moment for the readings, and the record as it leaves it: a function of the three alone. It notes how
+/// long the line set right has run in its boot.
+std::pair<ClockRecord, Time> step(const ClockRecord& was, Time machine, SteadyReading steady) {
+    auto stepped = stepReading(was, machine, steady);
+    ClockRecord& record = stepped.first;
+    if (record.setRightBoot == steady.boot)
+        record.setRightRan = std::max(record.setRightRan.value_or(steady.seconds), steady.seconds);
+    return stepped;
+}
+
+std::pair<ClockRecord, Time> stepReading(ClockRecord record, Time machine, SteadyReading steady) {
     takeOwnLine(record);
     const bool fresh = !record.clock;
     // Another release's line, before anything follows what the machine read: the step may drop it.
@@ -681,20 +695,30 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
     // right clock may read, is the overshoot corrected while the machine was off. Nothing tells the shutdown's
     // length, so a right clock reads at least what it read when the world last told a moment on the line.
     std::optional<Time> acrossABoot;
+    // Taken on before its trust spell was over: as unsure as a line just set right.
+    bool takenOnYoung = false;
     if (!setRight && record.setRightBoot && record.setRightMachine && *record.setRightBoot != steady.boot &&
         trustedReading(walked, machine)) {
         const Time floorThen =
             record.setRightFloor.value_or(record.released) + std::max<Time>(0, walked - *record.setRightMachine);
-        if (machine >= walked)
+        if (machine >= walked) {
+            takenOnYoung = walked - *record.setRightMachine < kTrustSpell;
             setRightAt(record, machine, steady, floorThen);
-        else if (machine >= floorThen)
+        } else if (machine >= floorThen) {
             acrossABoot = floorThen;
+        }
     }
     const bool overshot = !setRight && trustedReading(walked, machine) &&
                           (acrossABoot || stepsBackFromASetRight(record, machine, steady));
-    // Where the overshoot's line is now: across a boot, no further than the world told.
+    // Where the overshoot's line is now: across a boot, at least as far as it ran to the last reading of its boot and
+    // this boot has been up; the rest of that boot and the shutdown are not known, so what it dated lands late.
     const Time overshootAt =
-        !overshot || acrossABoot ? walked : *record.setRightMachine + steady.seconds - *record.setRightSteady;
+        !overshot     ? walked
+        : acrossABoot ? std::max(walked, *record.setRightMachine +
+                                             std::max<Time>(0, record.setRightRan.value_or(*record.setRightSteady) -
+                                                                   *record.setRightSteady) +
+                                             steady.seconds)
+                      : *record.setRightMachine + steady.seconds - *record.setRightSteady;
     if (overshot) own = std::max(walked, overshootAt);
     // The least a right clock reads now, which a line set right again keeps.
     Time floor = std::max(floorOf(record, steady), acrossABoot.value_or(0));
@@ -741,6 +765,10 @@ std::pair<ClockRecord, Time> step(ClockRecord record, Time machine, SteadyReadin
         // The held line run on through another shutdown, short of what setting it right would move it on by: it lags
         // as much still, through any number of boots, and a right clock reads at least that far ahead of it.
         doubt(record, machine, steady, std::nullopt, record.doubtLag, machine + *record.doubtLag);
+    } else if (takenOnYoung) {
+        // An overshoot run on through the shutdown may be corrected in this boot: no period closes or opens on it
+        // for the trust spell, as on a line just set right.
+        doubt(record, machine, steady, kTrustSpell);
     } else if (record.doubtUntil &&
                (record.doubtBoot != steady.boot || (steady.seconds >= *record.doubtUntil && !record.doubtLag) ||
                 steady.seconds < record.doubtSteady.value_or(0))) {

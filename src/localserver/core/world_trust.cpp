@@ -105,12 +105,12 @@ Time floorOf(const ClockRecord& record, SteadyReading steady) {
 /// Keeps the line of the reading as the one set right in this boot, with the least a right clock reads now.
 void setRightAt(ClockRecord& record, Time machine, SteadyReading steady, Time floor) {
     record.setRightBoot = steady.boot, record.setRightMachine = machine, record.setRightSteady = steady.seconds;
-    record.setRightFloor = floor;
+    record.setRightFloor = floor, record.setRightRan = steady.seconds;
 }
 
 void dropSetRight(ClockRecord& record) {
     record.setRightBoot.reset(), record.setRightMachine.reset(), record.setRightSteady.reset();
-    record.setRightFloor.reset();
+    record.setRightFloor.reset(), record.setRightRan.reset();
 }
 
 /// How far a reading lies off the line set right in this boot; none where there is none.
