@@ -988,6 +988,14 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     // truly and as the steady clock tells, until the moment of the set-right places them.
     std::vector<std::vector<Look>> looks(history.players);
     Time truly = 0, told = 0, setRightTruly = 0, setRightTold = 0, apSetTruly = 0;
+    // What a right clock placed before the wrong one, by the steady clock's count: the world knew its moments.
+    Time rightUntilTold = -1;
+    // From the last look of those to the shutdown, nobody asked the world anything: it was told nothing of that time.
+    Time quietBefore = 0;
+    // As the steady clock places a deed, but where a right clock did.
+    const auto placedTold = [&](Time toldAt) {
+        return toldAt + history.real - (toldAt <= rightUntilTold ? setRightTruly : setRightTold);
+    };
     std::optional<int> firstDay;
     std::multiset<Time> given;
     Time givenTruly = 0;
@@ -1205,8 +1213,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             for (int i = 0; i < history.players; ++i) {
                 std::int64_t spent = 0;
                 for (const auto& [who, boughtTold] : bought)
-                    if (who == i && localMonth(boughtTold + history.real - setRightTold, history.zone) ==
-                                        localMonth(now, history.zone))
+                    if (who == i && localMonth(placedTold(boughtTold), history.zone) == localMonth(now, history.zone))
                         spent += kPurchasePrice;
                 if (const std::int64_t shown = devices[i]->send("billing.get_item").at("monthly_amount");
                     shown != spent && !toldTurn)
@@ -1259,7 +1266,9 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             lookAll(devices, false);
             if (at + 4 * kDay > history.playedBefore) allBusy(devices);
         }
-        passes(history.playedBefore - truly, true);
+        rightUntilTold = told;
+        quietBefore = history.playedBefore - truly;
+        passes(quietBefore, true);
         passes(history.off, false);
         ++boot;
     }
@@ -1414,7 +1423,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         for (int i = 0; i < history.players; ++i) {
             std::vector<std::pair<Time, std::int64_t>> helped;
             for (const auto& [who, helpTold, points] : coopHelped)
-                if (who == i) helped.emplace_back(helpTold + history.real - setRightTold, points);
+                if (who == i) helped.emplace_back(placedTold(helpTold), points);
             for (const std::string& wrong : coopRanksAgainstRightClock(options, db, 1001 + i, helped, history.zone))
                 broke.push_back(wrong);
         }
@@ -1455,7 +1464,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                             .longest = longestDay(history.real, history.zone),
                             .doubtedUntil = history.real + kTrustSpell};
         for (Look look : looks[i]) {
-            look.truly += history.real - setRightTruly, look.told += history.real - setRightTold;
+            look.truly += history.real - setRightTruly;
+            look.told += history.real - setRightTold + (look.told <= rightUntilTold ? quietBefore : 0);
             if (!days.paid) days.playedTheDayBefore(look);
             days.look(look);
         }
