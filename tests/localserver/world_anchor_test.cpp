@@ -1643,6 +1643,61 @@ TEST(NewWorldAnchor, AWeekEndingInTheBootAHeldClockWasMovedAtIsPublishedAtItsEnd
     EXPECT_EQ(published(), 1) << "an hour past its end, in the boot it was moved at";
 }
 
+/// A new world first started on a clock a day before the release's date, which it holds, with a prepared player who has
+/// farmed in the harvest fair's (114) last period, long over at the world's own first day; the clock is set right days
+/// or months on, in the fair's next period. A right clock's world begun then never held that period, so it is neither
+/// published nor paid, nor counted in the running one. Before, it went to the running period, whose results paid the
+/// player as 19th, a place nobody played for.
+TEST(NewWorldAnchor, APeriodOverBeforeTheWorldTrulyBeganIsNeitherPublishedNorPaid) {
+    const Time right = timeIn("2027-01-02 11:05:00"), resultsOut = timeIn("2027-01-08 10:00:00");
+    for (const Time gap : {3 * kDay, 90 * kDay}) {
+        SCOPED_TRACE(testing::Message() << "made " << gap / kDay << " days before");
+        SavedWorld saved("anchor-period-before");
+        ServerOptions options = saved.options;
+        options.timeZone = kZone;
+        const Time released = timeIn("2027-01-02 10:00:00") - gap;
+        options.releasedOn = released;
+        options.time = released - kDay;
+        options.steadySeconds = 3000;
+        options.steadyBoot = 1;
+        const Zone named = *Zone::named(kZone);
+        const ZoneScope zone(named);
+        LocalServer server(options);
+        Device device(server.port());
+        device.uuid = server.control().preparePlayer("farmer");
+        device.login();
+        const auto prepared = [&] {
+            return Database(saved.file)
+                .row("SELECT period FROM ranking_scores WHERE ranking = 114 AND entrant = 1001 AND score > 0");
+        };
+        const Json before = prepared();
+        ASSERT_FALSE(before.is_null());
+        ASSERT_LT(before.at("period").get<Time>() + 7 * kDay, released) << "a period over at the first day";
+        server.control().setSteady(3000 + 5 * kMinute, 1);
+        server.control().setTime(released - kDay + 5 * kMinute);
+        device.send("user.mypage2");
+        server.control().setSteady(3000 + kHour + 5 * kMinute, 1);
+        server.control().setTime(right);
+        device.send("user.mypage2");
+        EXPECT_TRUE(prepared().is_null()) << "counted in the running period";
+        server.control().setSteady(3000 + kHour + 5 * kMinute + (resultsOut - right), 1);
+        server.control().setTime(resultsOut);
+        device.send("user.mypage2");
+        device.send("present.list");
+        Database db(saved.file);
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_published WHERE ranking = 114 AND ed < ?", {right}), 0)
+            << "published";
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_results WHERE contest = 114 AND special = 1 AND user = 1001"),
+                  0)
+            << "ranked";
+        EXPECT_EQ(db.number("SELECT (SELECT COUNT(*) FROM ranking_prizes WHERE ranking = 114 AND user = 1001) + "
+                            "(SELECT COUNT(*) FROM gifts WHERE user = 1001 AND message LIKE ?)",
+                            {"%春日豐收祭%"}),
+                  0)
+            << "owed or paid";
+    }
+}
+
 /// A new world played on a dead battery, in which a player enters the day's sweepstakes: its spell of 17 hours crosses
 /// the world's own midnight, but truly lies within one right day. Nothing is drawn in the spell or at the set-right,
 /// and the round is drawn once the right day is over. Before, it was drawn at the world's own midnight, hours before

@@ -208,7 +208,8 @@ void Registry::anchor(Call& call) const {
                             .began = began,
                             .walked = walked,
                             .reading = call.now,
-                            .firstDays = firstDays};
+                            .firstDays = firstDays,
+                            .begunTruly = begunAt + offset};
     for (const Redater& redate : redaters_) redate(call, redating);
     // The starts keep the world's own moments, from which a later set-right reads where its own days began.
     const Time moved = walked + offset;
@@ -261,7 +262,8 @@ void Registry::moveBack(Call& call, Time walked, Time own) const {
                             .began = began,
                             .walked = walked,
                             .reading = to,
-                            .firstDays = firstDays};
+                            .firstDays = firstDays,
+                            .begunTruly = begunAt + offset};
     call.now = to;
     try {
         for (const Redater& redate : redaters_) redate(call, redating);

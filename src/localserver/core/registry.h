@@ -116,6 +116,8 @@ struct Redating {
     Time reading = 0;
     /// Local days from the world's own first day to the one it truly began on (`Dated::FromFirstDay`).
     int firstDays = 0;
+    /// Where the world truly began, as this move places it.
+    Time begunTruly = 0;
 };
 
 /// What falls due by the clock alone: the world's own clock walks each, in the order of its moments, whoever's command

@@ -84,6 +84,17 @@ std::int64_t visitDaysPaid(Call& call, int ranking, Time from, UserId user, Time
                       {user});
 }
 
+/// Ends a ranking's period with all it holds, unpublished and unpaid.
+void dropPeriod(Call& call, int ranking, Time period) {
+    for (const char* table : {"ranking_scores", "neighbour_visits", "neighbour_visit_points"})
+        call.db.run(fmt::format("DELETE FROM {} WHERE ranking = ? AND period = ?", table).c_str(), {ranking, period});
+    for (const char* side : {"player:", "couple:"}) {
+        const std::string board = fmt::format("{}ranking {} {}", side, ranking, period);
+        call.db.run("DELETE FROM standings WHERE board = ?", {board});
+        call.db.run("DELETE FROM standing_tallies WHERE board = ?", {board});
+    }
+}
+
 /// Adds what a ranking's period `from` holds to the period `to`, and ends `from`: the scores are added, and the
 /// neighbours' visit days of both, but no more days than `days` (what the right clock's period has had so far) or than
 /// one of them held alone; what they paid past that is taken off again, at what those visits paid.
@@ -164,7 +175,8 @@ int publishedShift(const Ranking& ranking, const Redating& redating) {
 /// be hours or weeks off the right clock's, and weeks before the reading, where a walk would publish and pay them at
 /// once. Each period not yet published goes to the right clock's period that the last of it truly fell in (the running
 /// one for the period running at the spell's end), after every one published: what it holds may have fallen partly in
-/// the periods before, and it is paid with this one, later, never early or twice.
+/// the periods before, and it is paid with this one, later, never early or twice. A period that truly ended before the
+/// world truly began holds nothing played in it (a prepared player's scores at most), which no right clock pays.
 void landSpellPeriods(Call& call, const Redating& redating) {
     const Time walked = redating.walked;
     for (const Ranking& ranking : rankings(call)) {
@@ -183,7 +195,12 @@ void landSpellPeriods(Call& call, const Redating& redating) {
             const Time period = row.at("period");
             const int first = firstDayNear(ranking, period);
             if (after && first <= *after) continue;
-            Time to = rightPeriodOf(ranking, trulyEnded(redating, startOfDay(first + daysOf(ranking)) - 1));
+            const Time ended = trulyEnded(redating, startOfDay(first + daysOf(ranking)) - 1);
+            if (ended < redating.begunTruly) {
+                dropPeriod(call, ranking.id, period);
+                continue;
+            }
+            Time to = rightPeriodOf(ranking, ended);
             if (shifted && dayOf(to) <= *shifted) {
                 int next = firstDayOn(ranking, *shifted + 1);
                 if (next <= *shifted) next += ranking.every;
