@@ -1645,17 +1645,25 @@ TEST(NewWorldAnchor, AWeekEndingInTheBootAHeldClockWasMovedAtIsPublishedAtItsEnd
 
 /// A new world first started on a clock a day before the release's date, which it holds, with a prepared player who has
 /// farmed in the harvest fair's (114) last period, long over at the world's own first day; the clock is set right days
-/// or months on, in the fair's next period. A right clock's world begun then never held that period, so it is neither
-/// published nor paid, nor counted in the running one. Before, it went to the running period, whose results paid the
-/// player as 19th, a place nobody played for.
+/// or months on, in the fair's next period (12/31 to 1/6), or weeks on, past that period's results. A right clock's
+/// world begun then never held the earlier period, so it is neither published nor paid, nor counted in the next; that
+/// next one, which the world truly lived through, is published, with nothing of the player's in it. Before, the earlier
+/// period went to the next, whose results paid the player as 19th, a place nobody played for; and with nothing moved
+/// into it, a period whose results came out in the spell was never published.
 TEST(NewWorldAnchor, APeriodOverBeforeTheWorldTrulyBeganIsNeitherPublishedNorPaid) {
-    const Time right = timeIn("2027-01-02 11:05:00"), resultsOut = timeIn("2027-01-08 10:00:00");
-    for (const Time gap : {3 * kDay, 90 * kDay}) {
-        SCOPED_TRACE(testing::Message() << "made " << gap / kDay << " days before");
+    struct Case {
+        Time gap;
+        /// How long the spell ran, by the steady clock, before the set-right.
+        Time spell;
+    };
+    const Time begun = timeIn("2027-01-02 10:00:00"), nextEnd = timeIn("2027-01-07 00:00:00") - 1;
+    for (const Case& each : {Case{3 * kDay, 5 * kMinute}, Case{90 * kDay, 5 * kMinute}, Case{3 * kDay, 21 * kDay}}) {
+        SCOPED_TRACE(testing::Message() << "made " << each.gap / kDay << " days before, a spell of " << each.spell
+                                        << " s");
         SavedWorld saved("anchor-period-before");
         ServerOptions options = saved.options;
         options.timeZone = kZone;
-        const Time released = timeIn("2027-01-02 10:00:00") - gap;
+        const Time released = begun - each.gap;
         options.releasedOn = released;
         options.time = released - kDay;
         options.steadySeconds = 3000;
@@ -1673,20 +1681,21 @@ TEST(NewWorldAnchor, APeriodOverBeforeTheWorldTrulyBeganIsNeitherPublishedNorPai
         const Json before = prepared();
         ASSERT_FALSE(before.is_null());
         ASSERT_LT(before.at("period").get<Time>() + 7 * kDay, released) << "a period over at the first day";
-        server.control().setSteady(3000 + 5 * kMinute, 1);
-        server.control().setTime(released - kDay + 5 * kMinute);
-        device.send("user.mypage2");
-        server.control().setSteady(3000 + kHour + 5 * kMinute, 1);
-        server.control().setTime(right);
-        device.send("user.mypage2");
-        EXPECT_TRUE(prepared().is_null()) << "counted in the running period";
-        server.control().setSteady(3000 + kHour + 5 * kMinute + (resultsOut - right), 1);
-        server.control().setTime(resultsOut);
-        device.send("user.mypage2");
+        const auto look = [&](Time after) {
+            server.control().setSteady(3000 + after, 1);
+            server.control().setTime(after < each.spell + kHour ? released - kDay + after : begun + after);
+            device.send("user.mypage2");
+        };
+        look(each.spell);
+        look(each.spell + kHour);
+        EXPECT_TRUE(prepared().is_null()) << "counted in the next period";
+        look(std::max(each.spell + 2 * kHour, timeIn("2027-01-08 10:00:00") - begun));
         device.send("present.list");
         Database db(saved.file);
-        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_published WHERE ranking = 114 AND ed < ?", {right}), 0)
-            << "published";
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_published WHERE ranking = 114 AND ed < ?", {begun}), 0)
+            << "published before the world truly began";
+        EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_published WHERE ranking = 114 AND ed = ?", {nextEnd}), 1)
+            << "the period the world truly lived through, published";
         EXPECT_EQ(db.number("SELECT COUNT(*) FROM ranking_results WHERE contest = 114 AND special = 1 AND user = 1001"),
                   0)
             << "ranked";

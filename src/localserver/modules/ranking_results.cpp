@@ -6,6 +6,7 @@
 #include <set>
 
 #include "localserver/core/registry.h"
+#include "localserver/core/world_time.h"
 #include "localserver/modules/gift_box.h"
 #include "localserver/modules/ranking_periods.h"
 #include "localserver/modules/ranking_scores.h"
@@ -152,6 +153,15 @@ std::vector<std::pair<Time, Time>> unwrittenPeriods(Call& call, const Ranking& r
         if (latest && after && readAsItStands(call, ranking)) {
             const int until = spanOf(ranking, latest->first, latest->second).first;
             for (int first = firstDayNear(ranking, startOfDay(*after + 1)); first < until; first += ranking.every)
+                periods.emplace_back(startOfDay(first), startOfDay(first + days) - 1);
+        }
+        // A world moved off days of its own may truly have been there when the period before the running one came out,
+        // with no walk going past it: that period is out, as on a right clock, though nobody scored in it.
+        if (!latest && ranking.family != RankingFamily::Regular) {
+            const Json begun = call.db.row("SELECT value FROM settings WHERE name = ?", {kWorldBegunTruly});
+            const int first = firstDayOn(ranking, dayOf(call.now)) - ranking.every;
+            if (!begun.is_null() && begun.at("value").get<Time>() < startOfDay(first + ranking.every) &&
+                startOfDay(first + days + delay) <= call.now)
                 periods.emplace_back(startOfDay(first), startOfDay(first + days) - 1);
         }
     }
