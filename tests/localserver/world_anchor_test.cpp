@@ -546,11 +546,14 @@ struct Look {
     Time truly = 0;
     Time told = 0;
     bool inSpell = false;
+    /// Not a look but a pack bought, whose first share the purchase pays at once.
+    int packBought = 0;
 };
 
-/// The pack that each player bought the day before the spell, and one bought in it.
+/// The pack that each player bought the day before the spell, and the store's pack that one buys in it.
 constexpr const char* kFirstPack = "小包";
-constexpr const char* kLaterPack = "大包";
+constexpr const char* kStorePack = "daily_7";
+constexpr std::int64_t kStorePackPrice = 150;
 
 /// The type of the daily bonus that every day counted pays a step of, so that a reply pays as many days as it holds.
 constexpr int kDayCountedBonus = 3;
@@ -597,6 +600,10 @@ struct RightClockDays {
     void look(const Look& look) {
         const Json& reply = look.reply;
         const int day = localDay(look.truly, zone);
+        if (look.packBought != 0) {
+            shared[look.packBought].insert(day);
+            return;
+        }
         int counted = 0;
         for (const Json& record : reply.value("login_bonus", Json::array()))
             if (record.value("type", 0) == kDayCountedBonus) ++counted;
@@ -748,7 +755,7 @@ std::vector<std::string> coopRanksAgainstRightClock(const ServerOptions& options
 /// of the test's, in the zone it is told or the one its environment names.
 enum class PlayedOn { ThisProcess, Program, ProgramInItsZone };
 
-/// A history's server for one session: its readings of the machine, the players it prepares, and its set-ups.
+/// A history's server for one session: its readings of the machine, and the players it prepares with their set-ups.
 class HistoryServer {
 public:
     virtual ~HistoryServer() = default;
@@ -759,8 +766,6 @@ public:
     /// With its set-ups, which need no command of the player's first.
     virtual std::string preparePlayer(const std::string& preset,
                                       const std::vector<std::vector<std::string>>& setUps) = 0;
-    /// Set-ups ("gift gold 10" as {"gift", "gold", "10"}) for the player of `uuid`, who sent the last command.
-    virtual void set(const std::string& uuid, const std::vector<std::vector<std::string>>& setUps) = 0;
     /// What the server did since it was last asked, counted: SQLite's steps here, the bytes moved by a process.
     virtual std::int64_t workSince() = 0;
 
@@ -783,12 +788,9 @@ public:
     void setSteady(Time seconds, std::int64_t boot) override { server_.control().setSteady(seconds, boot); }
     std::string preparePlayer(const std::string& preset, const std::vector<std::vector<std::string>>& setUps) override {
         const std::string uuid = server_.control().preparePlayer(preset);
-        set(uuid, setUps);
-        return uuid;
-    }
-    void set(const std::string&, const std::vector<std::vector<std::string>>& setUps) override {
         for (const std::vector<std::string>& words : setUps)
             server_.control().set(words.front(), {words.begin() + 1, words.end()});
+        return uuid;
     }
     std::int64_t workSince() override {
         std::int64_t steps = 0;
@@ -800,8 +802,8 @@ private:
     LocalServer server_;
 };
 
-/// The program has no set-ups: they are run by a server of this process started on its world at the same readings,
-/// as a restart of the program within the boot, and the devices keep the sessions they had.
+/// The program has no set-ups: a player is prepared by a server of this process started on its world at the same
+/// readings, as a restart of the program within the boot, and the devices keep the sessions they had.
 class ServerProgram final : public HistoryServer {
 public:
     ServerProgram(const ServerOptions& options, std::filesystem::path world, MachineClockFile& clock, ZoneBy zoneBy)
@@ -817,21 +819,12 @@ public:
     }
     std::string preparePlayer(const std::string& preset, const std::vector<std::vector<std::string>>& setUps) override {
         std::string uuid;
-        bridge({}, [&](LocalServer& server) {
+        bridge([&](LocalServer& server) {
             uuid = server.control().preparePlayer(preset);
             for (const std::vector<std::string>& words : setUps)
                 server.control().set(words.front(), {words.begin() + 1, words.end()});
         });
         return uuid;
-    }
-    void set(const std::string& uuid, const std::vector<std::vector<std::string>>& setUps) override {
-        bridge(uuid, [&](LocalServer& server) {
-            Device device(server.port());
-            device.uuid = uuid;
-            device.login();
-            for (const std::vector<std::string>& words : setUps)
-                server.control().set(words.front(), {words.begin() + 1, words.end()});
-        });
     }
     std::int64_t workSince() override {
         const std::int64_t moved = process_->bytesMoved();
@@ -851,20 +844,13 @@ private:
         port_ = process_->port();
         moved_ = process_->bytesMoved();
     }
-    /// The player of `uuid`, if any, logs in on the program first, so that what the readings do to the world is the
-    /// program's own doing, and the server here finds nothing of them left to do.
     template <typename SetUp>
-    void bridge(const std::string& uuid, const SetUp& setUp) {
+    void bridge(const SetUp& setUp) {
         std::vector<std::pair<std::string, std::optional<std::string>>> sessions;
         for (const Json& row : Database(world_).rows("SELECT id, session FROM devices")) {
             const Json& session = row.at("session");
             sessions.emplace_back(row.at("id"),
                                   session.is_string() ? std::optional<std::string>(session) : std::nullopt);
-        }
-        if (!uuid.empty()) {
-            Device player(process_->port());
-            player.uuid = uuid;
-            player.login();
         }
         process_.reset();
         {
@@ -962,6 +948,23 @@ Time generatedRelease() {
     return generatedOn(0) == PlayedOn::ThisProcess ? kReleased : releasedOn();
 }
 
+/// Waters the own farm of `user` a cell at a time until the AP bar pays for no more, as a player runs it low: what the
+/// bar holds then.
+Time runApLow(Device& device, int user) {
+    const Json farm = device.send("farm.get_status2", {{"farm", "0"}, {"ouid", std::to_string(user)}});
+    Time left = farm.at("user_param").at("ap_now");
+    std::vector<std::string> cells;
+    for (const Json& crop : farm.at("farm").value("crop", Json::array()))
+        cells.push_back(std::to_string(crop.at("field_id").get<int>()));
+    EXPECT_FALSE(cells.empty()) << "nothing to water";
+    for (std::size_t i = 0; i < 400 && !cells.empty(); ++i) {
+        const Json watered = device.send("farm.water", {{"farm", "0"}, {"field", cells[i % cells.size()]}});
+        if (watered.at("res_code") != 0) break;
+        left = watered.at("user_param").at("ap_now");
+    }
+    return left;
+}
+
 /// Plays a first start and the three days after the set-right; what broke, each as a sentence.
 std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn::ThisProcess,
                               PlayedCosts* costs = nullptr) {
@@ -996,6 +999,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     const auto placedTold = [&](Time toldAt) {
         return toldAt + history.real - (toldAt <= rightUntilTold ? setRightTruly : setRightTold);
     };
+    // What the AP bar held when the first player had run it low.
+    Time apLeft = 0;
     std::optional<int> firstDay;
     std::multiset<Time> given;
     Time givenTruly = 0;
@@ -1074,8 +1079,8 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
     };
     // What writing on a friend's board paid, by player and when it truly came: marriage experience and friendship.
     std::vector<std::tuple<int, Time, std::int64_t, std::int64_t>> postsPaid;
-    // The purchases of 30 of money, by buyer and when the steady clock placed them.
-    std::vector<std::pair<int, Time>> bought;
+    // The purchases, by buyer, when the steady clock placed them and what each cost.
+    std::vector<std::tuple<int, Time, std::int64_t>> bought;
     // The cooperation's points of each help on a friend's farm, by helper and when the steady clock placed it.
     std::vector<std::tuple<int, Time, std::int64_t>> coopHelped;
     // The visits to a friend's farm that the week's ranking counted, by visitor and when they truly came.
@@ -1121,7 +1126,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                                           {"data", sandboxReceipt(order, "gold_30", kEarliestTrusted)},
                                           {"signature", "sandbox"}})
                 .at("res_code") == 0)
-            bought.emplace_back(who, told);
+            bought.emplace_back(who, told, kPurchasePrice);
         for (int i = 0; i < kPaidTopics; ++i) {
             const Json posted = devices[who]->send("board.post_topic", {{"ouid", friends}, {"text", kTopic}});
             if (posted.at("res_code") != 0) break;
@@ -1212,9 +1217,9 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             // Each month's spending holds what was bought in it, where each purchase truly came.
             for (int i = 0; i < history.players; ++i) {
                 std::int64_t spent = 0;
-                for (const auto& [who, boughtTold] : bought)
+                for (const auto& [who, boughtTold, price] : bought)
                     if (who == i && localMonth(placedTold(boughtTold), history.zone) == localMonth(now, history.zone))
-                        spent += kPurchasePrice;
+                        spent += price;
                 if (const std::int64_t shown = devices[i]->send("billing.get_item").at("monthly_amount");
                     shown != spent && !toldTurn)
                     broke.push_back(fmt::format("day {}: player {} spent {} this month where {} truly fell in it", day,
@@ -1242,7 +1247,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                 broke.push_back(fmt::format("the campaigns begin {} s from where the world did",
                                             began - (history.real - setRightTruly)));
             const Time ap = looks[0].back().reply.at("user_param").at("ap_now");
-            if (ap > 2 + (truly - apSetTruly) / kMinute)
+            if (ap > apLeft + (truly - apSetTruly) / kMinute)
                 broke.push_back(fmt::format("the AP bar came back to {} in {} s", ap, truly - apSetTruly));
             lookOnceBelieved();
         }
@@ -1303,21 +1308,35 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         machine += history.sessions[session] - into, steady += history.sessions[session] - into;
         server->setSteady(steady, boot);
         server->setTime(machine);
-        // The player who sent the latest command buys a pack after the day's count.
-        if (last) server->set(uuids[lastSent], {{"daily_pack", kLaterPack, "7", "40"}});
+        // The player who sent the latest command buys a pack after the day's count, as the game does: the store's
+        // page, then the store's receipt, which pays the first share at once.
+        if (last) {
+            Device& buyer = *devices[lastSent];
+            const Json store = buyer.send("billing.get_item");
+            const std::string receipt =
+                sandboxReceipt(fmt::format("pack-{}", lastSent), kStorePack, machine, store.at("store_account"));
+            EXPECT_EQ(buyer.send("billing.verify", {{"id", "21"}, {"data", receipt}, {"signature", "sandbox"}})
+                          .at("res_code"),
+                      0)
+                << "a pack bought";
+            bought.emplace_back(lastSent, told, kStorePackPrice);
+            const auto pack =
+                Database(saved.file).number("SELECT MAX(id) FROM daily_packs WHERE user = ?", {1001 + lastSent});
+            looks[lastSent].push_back(
+                {.truly = truly, .told = told, .inSpell = true, .packBought = static_cast<int>(pack)});
+        }
         lookAll(devices, true);
         allBusy(devices);
         if (last) {
-            // A proposal and a present from the second player to the first, and two of the first's AP bar left,
-            // which comes back at one a minute.
+            // A proposal and a present from the second player to the first, and the first's AP bar run low by
+            // watering the own farm; it comes back at one a minute.
             EXPECT_EQ(devices[1]->send("friend.propose", {{"tuid", "1001"}}).at("res_code"), 0) << "proposed";
             EXPECT_EQ(devices[1]
                           ->send("present.send", {{"tuid", "1001"}, {"kind", "0"}, {"id", "1"}, {"num", "1"}})
                           .at("res_code"),
                       0)
                 << "a present sent";
-            devices[0]->login();
-            server->set(uuids[0], {{"ap", "2"}});
+            apLeft = runApLow(*devices[0], 1001);
             apSetTruly = truly;
             given = giftsLeft(*devices[0], history.zone);
             givenTruly = truly;
