@@ -21,10 +21,13 @@
 #include "localserver/core/calendar.h"
 #include "localserver/core/database.h"
 #include "localserver/core/form.h"
+#include "localserver/core/world_time.h"
+#include "localserver/machine_clock_file.h"
 #include "localserver/machine_zone.h"
 #include "localserver/older_builds.h"
 #include "localserver/older_worlds.h"
 #include "localserver/server_fixture.h"
+#include "localserver/server_process.h"
 
 // The world's clock across releases: the real builds of the older releases (tools/older-worlds/build-releases.sh, with
 // the world driver in them) run the world between two spells of this server, with the machine's clock wrong under
@@ -40,6 +43,81 @@ constexpr const char* kZone = "Asia/Taipei";
 Time taipei(const std::string& text) {
     return momentOf(*Zone::named(kZone), text.size() == 16 ? text + ":00" : text);
 }
+
+/// This release's server on a world: the game's own in this process, or the `grelo-server` program reading a machine
+/// clock of the test's. The program has no set-ups: a server of this process runs them on its world at the same
+/// readings, as a restart within the boot, and the devices keep their sessions.
+class Here {
+public:
+    Here(ServerOptions options, MachineClockFile* clock) : options_(std::move(options)), clock_(clock) {
+        if (clock_ == nullptr) {
+            server_.emplace(options_);
+            return;
+        }
+        clock_->set(*options_.time, *options_.steadySeconds);
+        process_.emplace(options_.dataDir, *clock_, options_.steadyBoot, options_.timeZone, ZoneBy::Flag);
+    }
+
+    int port() const { return server_ ? server_->port() : process_->port(); }
+    void setTime(Time machine) {
+        if (server_)
+            server_->control().setTime(machine);
+        else
+            clock_->set(machine, clock_->boot());
+    }
+    void setSteady(Time seconds, std::int64_t boot) {
+        if (server_) return server_->control().setSteady(seconds, boot);
+        EXPECT_EQ(boot, options_.steadyBoot) << "a new boot is a new start";
+        clock_->set(clock_->calendar(), seconds);
+    }
+    /// Runs set-ups for the player of `uuid`, who sent the last command (none for a player prepared); a device that was
+    /// on the program may have to move to `port()` after.
+    void setUp(const std::string& uuid, const std::function<void(TestControl&)>& setUps) {
+        if (server_) return setUps(server_->control());
+        const fs::path file = options_.dataDir / "world.sqlite";
+        std::vector<std::pair<std::string, std::optional<std::string>>> sessions;
+        for (const Json& row : Database(file).rows("SELECT id, session FROM devices")) {
+            const Json& session = row.at("session");
+            sessions.emplace_back(row.at("id"),
+                                  session.is_string() ? std::optional<std::string>(session) : std::nullopt);
+        }
+        const int port = process_->port();
+        process_.reset();
+        {
+            ServerOptions here = options_;
+            here.time = clock_->calendar();
+            here.steadySeconds = clock_->boot();
+            LocalServer server(here);
+            if (!uuid.empty()) {
+                Device player(server.port());
+                player.uuid = uuid;
+                player.login();
+            }
+            setUps(server.control());
+        }
+        {
+            Database db(file);
+            for (const auto& [id, session] : sessions) {
+                if (session)
+                    db.run("UPDATE devices SET session = ? WHERE id = ?", {*session, id});
+                else
+                    db.run("UPDATE devices SET session = NULL WHERE id = ?", {id});
+            }
+        }
+        // On the port it had, unless another socket has taken it since.
+        try {
+            process_.emplace(options_.dataDir, *clock_, options_.steadyBoot, options_.timeZone, ZoneBy::Flag, port);
+        } catch (const std::runtime_error&) {
+            process_.emplace(options_.dataDir, *clock_, options_.steadyBoot, options_.timeZone, ZoneBy::Flag);
+        }
+    }
+
+private:
+    ServerOptions options_;
+    MachineClockFile* clock_;
+    std::optional<LocalServer> server_;
+    std::optional<ServerProcess> process_;
+};
 
 /// A world that releases run in turn, in its zone (Taipei for a new one): an older release through its build's world
 /// driver, this one in the test, both on the same folder.
@@ -68,17 +146,21 @@ public:
 
     /// This release's server on the world, its clock at `machine` and its steady clock at `steady` of `boot`.
     std::unique_ptr<LocalServer> here(Time machine, Time steady, std::int64_t boot = 1) {
-        ServerOptions options = saved_.options;
-        options.dataDir = saved_.folder;
-        options.time = machine;
-        options.steadySeconds = steady;
-        options.steadyBoot = boot;
-        options.timeZone = zone_;
-        return std::make_unique<LocalServer>(options);
+        return std::make_unique<LocalServer>(optionsAt(machine, steady, boot));
+    }
+    /// The same, or the program where this release runs as one.
+    std::unique_ptr<Here> serve(Time machine, Time steady, std::int64_t boot) {
+        return std::make_unique<Here>(optionsAt(machine, steady, boot), clock_ ? &*clock_ : nullptr);
     }
 
     /// The date this release was made, as its server is told it (a test's, before the build's own).
     void releasedOn(Time at) { saved_.options.releasedOn = at; }
+    /// This release runs as the `grelo-server` program, whose release's date is its build's.
+    void onTheProgram() {
+        clock_.emplace(saved_.folder / "machine-clock");
+        saved_.options.releasedOn = server::releasedOn();
+    }
+    bool onProgram() const { return clock_.has_value(); }
 
     std::filesystem::path file() const { return saved_.folder / "world.sqlite"; }
     const std::filesystem::path& folder() const { return saved_.folder; }
@@ -95,10 +177,12 @@ public:
     }
 
     /// A device of `user`'s, as the driver noted it.
-    Device device(LocalServer& server, int user) {
+    Device device(LocalServer& server, int user) { return device(server.port(), user); }
+    Device device(Here& server, int user) { return device(server.port(), user); }
+    Device device(int port, int user) {
         std::ifstream in(saved_.folder / "players.txt");
         int each = 0;
-        Device device(server.port());
+        Device device(port);
         for (std::string uuid; in >> each >> uuid;)
             if (each == user) device.uuid = uuid;
         EXPECT_FALSE(device.uuid.empty()) << "no device of " << user;
@@ -131,10 +215,21 @@ public:
     }
 
 private:
+    ServerOptions optionsAt(Time machine, Time steady, std::int64_t boot) const {
+        ServerOptions options = saved_.options;
+        options.dataDir = saved_.folder;
+        options.time = machine;
+        options.steadySeconds = steady;
+        options.steadyBoot = boot;
+        options.timeZone = zone_;
+        return options;
+    }
+
     SavedWorld saved_;
     std::string zone_;
     Zone rules_;
     int legs_ = 0;
+    std::optional<MachineClockFile> clock_;
 };
 
 Time worldOf(Device& device) {
@@ -279,7 +374,8 @@ class ClockHistory {
 public:
     using Worlds = std::vector<std::pair<std::string, std::vector<Fixture>>>;
 
-    ClockHistory(unsigned seed, std::vector<std::string> releases, const Worlds& worlds)
+    /// `program`: this release's spells are played by the `grelo-server` program.
+    ClockHistory(unsigned seed, std::vector<std::string> releases, const Worlds& worlds, bool program = false)
         : random_(seed), releases_(std::move(releases)) {
         for (const std::string& release : releases_)
             if (release != "here") older_.push_back(release);
@@ -292,6 +388,7 @@ public:
             fixture_ = fixtures[pick(fixtures.size())];
             world_ = std::make_unique<Turns>(fmt::format("history-{}", seed), *fixture_);
         }
+        if (program) world_->onTheProgram();
     }
 
     void play() {
@@ -299,8 +396,11 @@ public:
         // The right clock stands an hour past every moment the world's releases read or walked to (a player who
         // played the hour before), or days or months past it.
         const Time past = std::vector<Time>{kHour, kHour, 3 * kDay, 60 * kDay}[pick(4)];
+        // No right clock reads before the program's build was made.
+        const Time made = world_->onProgram() ? releasedOn() : 0;
+        real_ = std::max(real_, made);
         if (fixture_) {
-            real_ = std::max({fixture_->opened, lastWritten(world_->file()), world_->walked()}) + past;
+            real_ = std::max({fixture_->opened, lastWritten(world_->file()), world_->walked(), made}) + past;
             trace(fmt::format("{} in {}, from {}", fixture_->name, fixture_->zone, world_->text(real_)));
         } else {
             // A couple, whose four weeks run on, and presents in the box.
@@ -429,7 +529,7 @@ private:
         SCOPED_TRACE(release);
         const Time before = world_->walked();
         std::string history;
-        std::unique_ptr<LocalServer> server;
+        std::unique_ptr<Here> server;
         std::optional<Device> device;
         Time now = 0;
         // A store dates a receipt by its own clock, which a dead battery does not move: the histories date receipts
@@ -479,24 +579,27 @@ private:
                 continue;
             }
             if (!server) {
-                server = world_->here(machine, steady_, boot_);
+                server = world_->serve(machine, steady_, boot_);
                 device.emplace(world_->device(*server, 1001));
                 if (fixture_ && !setUp_) {
                     // 1001 can give 1002 presents, as in a new world.
                     setUp_ = true;
                     device->send("user.return");
-                    for (const auto& [key, args] : {std::pair{"hold", std::vector<std::string>{"item", "40", "1"}},
-                                                    std::pair{"friend", std::vector<std::string>{"1002", "100"}}}) {
-                        try {
-                            server->control().set(key, args);
-                        } catch (const std::exception& refused) {
-                            trace(refused.what());
+                    server->setUp(device->uuid, [&](TestControl& control) {
+                        for (const auto& [key, args] : {std::pair{"hold", std::vector<std::string>{"item", "40", "1"}},
+                                                        std::pair{"friend", std::vector<std::string>{"1002", "100"}}}) {
+                            try {
+                                control.set(key, args);
+                            } catch (const std::exception& refused) {
+                                trace(refused.what());
+                            }
                         }
-                    }
+                    });
+                    device->moveTo(server->port());
                 }
             }
-            server->control().setSteady(steady_, boot_);
-            server->control().setTime(machine);
+            server->setSteady(steady_, boot_);
+            server->setTime(machine);
             const Time told = std::max(before, now);
             now = world_->worldOf(*device);
             if (lead_ == 0 && machine >= told)
@@ -599,26 +702,50 @@ private:
     std::map<std::int64_t, Time> expiries_;
 };
 
-TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {
-    if (const std::string why = unbuilt({"1f2f04ee"}); !why.empty()) GTEST_SKIP() << why;
+/// How many histories to play: GRELO_CLOCK_HISTORIES's number, or `otherwise` (it names where the other clock
+/// histories play as well).
+unsigned historiesCounted(unsigned otherwise) {
+    const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
+    if (count == nullptr || *count < '0' || *count > '9') return otherwise;
+    return static_cast<unsigned>(std::strtoul(count, nullptr, 10));
+}
+
+/// Where the histories across releases play this release: here, or on the program, all of them with
+/// GRELO_CLOCK_CHAINS=program (tools/clock-program.sh) and a selection otherwise.
+bool chainsOnTheProgram() {
+    const char* named = std::getenv("GRELO_CLOCK_CHAINS");
+    return named != nullptr && std::string_view(named) == "program";
+}
+
+/// Plays the histories across releases, or those of `selected` where given.
+void playAcrossReleases(bool program, const std::vector<unsigned>& selected = {}) {
     std::vector<std::string> releases = {"here"};
     for (const char* release :
          {"eda37717", "4d3782ac", "28f3c038", "2598b653", "e99c6090", "b41a07f2", "8771f929", "0de2878f", "1f2f04ee"})
         if (!olderBuild(release).empty()) releases.emplace_back(release);
     const ClockHistory::Worlds worlds = committedWorlds();
-    const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
     // One history from each start: a new world, and a committed world of each release.
-    const unsigned histories =
-        count && *count ? static_cast<unsigned>(std::stoul(count)) : static_cast<unsigned>(worlds.size() + 1);
+    const unsigned histories = historiesCounted(static_cast<unsigned>(worlds.size() + 1));
     const char* only = std::getenv("GRELO_CLOCK_SEED");
-    for (unsigned seed = only && *only ? static_cast<unsigned>(std::stoul(only)) : 1;
-         seed <= (only && *only ? static_cast<unsigned>(std::stoul(only)) : histories); ++seed) {
+    std::vector<unsigned> seeds = selected;
+    if (only && *only) seeds = {static_cast<unsigned>(std::stoul(only))};
+    if (seeds.empty())
+        for (unsigned seed = 1; seed <= histories; ++seed) seeds.push_back(seed);
+    std::size_t failed = 0;
+    for (const unsigned seed : seeds) {
         SCOPED_TRACE(testing::Message() << "history " << seed);
-        ClockHistory history(seed, releases, worlds);
+        ClockHistory history(seed, releases, worlds, program);
         history.play();
+        if (history.failed()) ++failed;
         // GRELO_CLOCK_ALL plays on past a history that failed.
         if (history.failed() && !std::getenv("GRELO_CLOCK_ALL")) break;
     }
+    std::cerr << failed << " of " << seeds.size() << " histories across releases failed\n";
+}
+
+TEST(OlderReleaseClock, HoldsOverGeneratedHistoriesAcrossReleases) {
+    if (const std::string why = unbuilt({"1f2f04ee"}); !why.empty()) GTEST_SKIP() << why;
+    playAcrossReleases(false);
 }
 
 /// Presents in the boxes that have more than a day left at `at`, by player.
@@ -970,9 +1097,16 @@ namespace {
 class WrongFirstStart {
 public:
     /// `madeBefore`: how long before the world's first moment the release was made. `wider`: without it, each history
-    /// picks that gap, and the older releases may find the wrong clock too.
-    WrongFirstStart(unsigned seed, std::vector<std::string> older, std::optional<Time> madeBefore, bool wider)
-        : random_(seed), older_(std::move(older)), seed_(seed), madeBefore_(madeBefore), wider_(wider) {
+    /// picks that gap, and the older releases may find the wrong clock too. `program`: this release's spells are
+    /// played by the `grelo-server` program.
+    WrongFirstStart(unsigned seed, std::vector<std::string> older, std::optional<Time> madeBefore, bool wider,
+                    bool program = false)
+        : random_(seed),
+          older_(std::move(older)),
+          seed_(seed),
+          madeBefore_(madeBefore),
+          wider_(wider),
+          program_(program) {
         // 8f66dc85 writes rows by their tables' first columns alone: it makes worlds, and opens none a later release
         // wrote.
         for (const std::string& release : older_)
@@ -980,7 +1114,6 @@ public:
     }
 
     void play() {
-        const Time start = taipei("2027-01-02 10:00");
         // Every third history begins on a world that an older release made and played on a right clock.
         const std::string maker = seed_ % 3 == 0 ? older_[pick(older_.size())] : std::string();
         const int wrong = static_cast<int>(pick(6));
@@ -989,6 +1122,9 @@ public:
         const Time gap = madeBefore_ ? *madeBefore_
                          : wider_    ? std::vector<Time>{0, 0, 3 * kDay, 90 * kDay}[pick(4)]
                                      : 0;
+        // The program's release is its build's, from which the history's clocks are then counted.
+        const Time start =
+            program_ ? releasedOn() + (wrong == 3 ? std::max<Time>(gap, 60 * kDay) : gap) : taipei("2027-01-02 10:00");
         const Time released = start - gap;
         // A restored shutdown time lies after the build's date, which is then older.
         const Time releasedThen = wrong == 3 ? std::min(released, start - 60 * kDay) : released;
@@ -1088,6 +1224,10 @@ public:
         // over, as every release does: the judge is then the same play with this release in the older ones' place.
         const bool restored = wrong == 3 && maker.empty();
         Turns wrongWorld(fmt::format("wrong-start-{}-w", seed_)), judgeWorld(fmt::format("wrong-start-{}-r", seed_));
+        if (program_) {
+            wrongWorld.onTheProgram(), judgeWorld.onTheProgram();
+            EXPECT_EQ(releasedThen, releasedOn()) << "the program's release is its build's";
+        }
         wrongWorld.releasedOn(releasedThen), judgeWorld.releasedOn(releasedThen);
         for (Leg leg : legs_) {
             story_ += fmt::format("; {}{} from {}", leg.release, leg.machine ? " wrong" : "",
@@ -1213,23 +1353,28 @@ private:
             return views;
         }
         const Reading& first = leg.readings.front();
-        auto server = world.here(machine(first), first.steady, first.boot);
+        auto server = world.serve(machine(first), first.steady, first.boot);
         if (!std::filesystem::exists(world.folder() / "players.txt")) {
-            std::ofstream out(world.folder() / "players.txt");
-            for (int user = 1001; user <= 1002; ++user)
-                out << user << ' ' << server->control().preparePlayer("farmer") << '\n';
+            server->setUp({}, [&](TestControl& control) {
+                std::ofstream out(world.folder() / "players.txt");
+                for (int user = 1001; user <= 1002; ++user)
+                    out << user << ' ' << control.preparePlayer("farmer") << '\n';
+            });
         }
         std::map<int, Device> devices;
         for (int user = 1001; user <= 1002; ++user) devices.emplace(user, world.device(*server, user));
         if (leg.presents && !std::exchange(setUp_[&world], true)) {
             devices.at(1001).send("user.return");
-            server->control().set("wedding", {"1001", "1002"});
-            server->control().set("hold", {"item", "40", "1"});
-            server->control().set("friend", {"1002", "100"});
+            server->setUp(devices.at(1001).uuid, [](TestControl& control) {
+                control.set("wedding", {"1001", "1002"});
+                control.set("hold", {"item", "40", "1"});
+                control.set("friend", {"1002", "100"});
+            });
+            for (auto& [user, device] : devices) device.moveTo(server->port());
         }
         for (const Reading& reading : leg.readings) {
-            server->control().setSteady(reading.steady, reading.boot);
-            server->control().setTime(machine(reading));
+            server->setSteady(reading.steady, reading.boot);
+            server->setTime(machine(reading));
             for (auto& [user, device] : devices) device.send("user.return");
             if (leg.presents && &reading == &leg.readings.front())
                 devices.at(1001).send("present.send", {{"tuid", "1002"}, {"kind", "3"}, {"id", "1"}, {"num", "1"}});
@@ -1246,16 +1391,22 @@ private:
     unsigned seed_;
     std::optional<Time> madeBefore_;
     bool wider_ = false;
+    bool program_;
     int failuresBefore_ = failures();
 };
 
-TEST(OlderReleaseClock, AWorldBegunOnAWrongClockIsFoundAsItStandsByOlderReleases) {
+/// The older releases that a world begun on a wrong clock meets: those built here.
+std::vector<std::string> datingReleases() {
     std::vector<std::string> older;
     for (const std::string& release : olderReleases())
         if (!olderBuild(release).empty()) older.push_back(release);
-    if (older.empty()) GTEST_SKIP() << "no older release is built (tools/older-worlds/build-releases.sh)";
-    const char* count = std::getenv("GRELO_CLOCK_HISTORIES");
-    const unsigned histories = count && *count ? static_cast<unsigned>(std::stoul(count)) : 12;
+    return older;
+}
+
+/// Plays the wrong first starts across releases, or those of `selected` where given.
+void playWrongFirstStarts(const std::vector<std::string>& older, bool program,
+                          const std::vector<unsigned>& selected = {}) {
+    const unsigned histories = historiesCounted(12);
     // GRELO_CLOCK_MADE_BEFORE (seconds) makes every history's release that long before the world's first moment, and
     // lets older releases read a right clock before this one does: the world cannot tell that from a right clock that
     // stood still. GRELO_CLOCK_GAPS has each history pick such a gap, of days or months, with this release reading a
@@ -1263,16 +1414,39 @@ TEST(OlderReleaseClock, AWorldBegunOnAWrongClockIsFoundAsItStandsByOlderReleases
     const char* before = std::getenv("GRELO_CLOCK_MADE_BEFORE");
     const std::optional<Time> madeBefore = before && *before ? std::optional<Time>(std::stoll(before)) : std::nullopt;
     const char* only = std::getenv("GRELO_CLOCK_SEED");
+    std::vector<unsigned> seeds = selected;
+    if (only && *only) seeds = {static_cast<unsigned>(std::stoul(only))};
+    if (seeds.empty())
+        for (unsigned seed = 1; seed <= histories; ++seed) seeds.push_back(seed);
     std::size_t failed = 0;
-    for (unsigned seed = only && *only ? static_cast<unsigned>(std::stoul(only)) : 1;
-         seed <= (only && *only ? static_cast<unsigned>(std::stoul(only)) : histories); ++seed) {
+    for (const unsigned seed : seeds) {
         SCOPED_TRACE(testing::Message() << "history " << seed);
-        WrongFirstStart history(seed, older, madeBefore, std::getenv("GRELO_CLOCK_GAPS") != nullptr);
+        WrongFirstStart history(seed, older, madeBefore, std::getenv("GRELO_CLOCK_GAPS") != nullptr, program);
         history.play();
         if (history.failed()) ++failed;
         if (history.failed() && !std::getenv("GRELO_CLOCK_ALL")) break;
     }
-    std::cerr << failed << " of the histories failed\n";
+    std::cerr << failed << " of " << seeds.size() << " histories failed\n";
+}
+
+TEST(OlderReleaseClock, AWorldBegunOnAWrongClockIsFoundAsItStandsByOlderReleases) {
+    const std::vector<std::string> older = datingReleases();
+    if (older.empty()) GTEST_SKIP() << "no older release is built (tools/older-worlds/build-releases.sh)";
+    playWrongFirstStarts(older, false);
+}
+
+/// The same histories across releases with this release's spells played by the `grelo-server` program, whose calendar,
+/// boot clock and boot's id are what the test writes, and whose release's date is its build's, from which the
+/// histories' clocks then count: a selection, all with GRELO_CLOCK_CHAINS=program.
+TEST(OlderReleaseClock, HistoriesAcrossReleasesHoldWithThisReleaseAsTheServerProgram) {
+    if (serverProgram().empty() || machineClockLibrary().empty())
+        GTEST_SKIP() << "grelo-server or libgrelo-machine-clock is not built";
+    const std::vector<std::string> older = datingReleases();
+    if (older.empty() || olderBuild("1f2f04ee").empty())
+        GTEST_SKIP() << "1f2f04ee is not built (tools/older-worlds/build-releases.sh)";
+    const bool all = chainsOnTheProgram();
+    playAcrossReleases(true, all ? std::vector<unsigned>{} : std::vector<unsigned>{1, 2});
+    playWrongFirstStarts(older, true, all ? std::vector<unsigned>{} : std::vector<unsigned>{1, 3});
 }
 
 } // namespace
