@@ -1224,8 +1224,9 @@ public:
         // over, as every release does: the judge is then the same play with this release in the older ones' place.
         const bool restored = wrong == 3 && maker.empty();
         Turns wrongWorld(fmt::format("wrong-start-{}-w", seed_)), judgeWorld(fmt::format("wrong-start-{}-r", seed_));
+        // The judge stays in this process, on the test's clocks alone.
         if (program_) {
-            wrongWorld.onTheProgram(), judgeWorld.onTheProgram();
+            wrongWorld.onTheProgram();
             EXPECT_EQ(releasedThen, releasedOn()) << "the program's release is its build's";
         }
         wrongWorld.releasedOn(releasedThen), judgeWorld.releasedOn(releasedThen);
