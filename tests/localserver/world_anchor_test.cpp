@@ -948,9 +948,13 @@ Time generatedRelease() {
     return generatedOn(0) == PlayedOn::ThisProcess ? kReleased : releasedOn();
 }
 
-/// Waters the own farm of `user` a cell at a time until the AP bar pays for no more, as a player runs it low: what the
-/// bar holds then.
-Time runApLow(Device& device, int user) {
+/// What the AP bar held once run low, and how far it was into its next minute, which comes back sooner.
+struct ApLeft {
+    Time left = 0, into = 0;
+};
+
+/// Waters the own farm of `user` a cell at a time until the AP bar pays for no more, as a player runs it low.
+ApLeft runApLow(Device& device, int user, const std::filesystem::path& world) {
     const Json farm = device.send("farm.get_status2", {{"farm", "0"}, {"ouid", std::to_string(user)}});
     Time left = farm.at("user_param").at("ap_now");
     std::vector<std::string> cells;
@@ -962,7 +966,11 @@ Time runApLow(Device& device, int user) {
         if (watered.at("res_code") != 0) break;
         left = watered.at("user_param").at("ap_now");
     }
-    return left;
+    // How far the bar was into its next minute, by the world's moment at the last command.
+    const Json row = Database(world).row(
+        "SELECT (SELECT value FROM settings WHERE name = 'world_clock') - ap_time AS partly FROM users WHERE id = ?",
+        {user});
+    return {left, std::clamp<Time>(row.at("partly").get<Time>(), 0, kMinute - 1)};
 }
 
 /// Plays a first start and the three days after the set-right; what broke, each as a sentence.
@@ -1000,7 +1008,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
         return toldAt + history.real - (toldAt <= rightUntilTold ? setRightTruly : setRightTold);
     };
     // What the AP bar held when the first player had run it low.
-    Time apLeft = 0;
+    ApLeft apLeft;
     std::optional<int> firstDay;
     std::multiset<Time> given;
     Time givenTruly = 0;
@@ -1247,7 +1255,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                 broke.push_back(fmt::format("the campaigns begin {} s from where the world did",
                                             began - (history.real - setRightTruly)));
             const Time ap = looks[0].back().reply.at("user_param").at("ap_now");
-            if (ap > apLeft + (truly - apSetTruly) / kMinute)
+            if (ap > apLeft.left + (truly - apSetTruly + apLeft.into) / kMinute)
                 broke.push_back(fmt::format("the AP bar came back to {} in {} s", ap, truly - apSetTruly));
             lookOnceBelieved();
         }
@@ -1336,7 +1344,7 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
                           .at("res_code"),
                       0)
                 << "a present sent";
-            apLeft = runApLow(*devices[0], 1001);
+            apLeft = runApLow(*devices[0], 1001, saved.file);
             apSetTruly = truly;
             given = giftsLeft(*devices[0], history.zone);
             givenTruly = truly;
