@@ -548,12 +548,17 @@ struct Look {
     bool inSpell = false;
     /// Not a look but a pack bought, whose first share the purchase pays at once.
     int packBought = 0;
+    /// The gifts for coming back it paid, as the box shows them (a reply names the gift once however many it pays).
+    std::optional<int> giftsBack;
 };
 
 /// The pack that each player bought the day before the spell, and the store's pack that one buys in it.
 constexpr const char* kFirstPack = "小包";
 constexpr const char* kStorePack = "daily_7";
 constexpr std::int64_t kStorePackPrice = 150;
+
+/// The message of the gift for coming back, by which the box tells how many a look paid.
+constexpr const char* kGiftForComingBack = "回歸獎勵";
 
 /// The type of the daily bonus that every day counted pays a step of, so that a reply pays as many days as it holds.
 constexpr int kDayCountedBonus = 3;
@@ -607,7 +612,7 @@ struct RightClockDays {
         int counted = 0;
         for (const Json& record : reply.value("login_bonus", Json::array()))
             if (record.value("type", 0) == kDayCountedBonus) ++counted;
-        const bool back = reply.contains("comeback_bonus");
+        const bool back = look.giftsBack ? *look.giftsBack > 0 : reply.contains("comeback_bonus");
         const bool due = !paid || day > *paid;
         const auto untoldSince = [&](Time since) {
             return ((look.inSpell || look.told < doubtedUntil) && look.told - since < longest) ||
@@ -645,16 +650,23 @@ struct RightClockDays {
         const bool mayMiss = due && paid && untoldSince(paidTold);
         const bool backDue = due && looked && day - *looked >= 14;
         if (!bonus && due && !mayMiss) wrong.push_back(fmt::format("{}: no daily bonus", day));
-        // Gifts for coming back paid late go with the days held back that were due them; a reply names the gift once
-        // however many it pays.
-        if (back && giftsOwed > 0)
+        // Gifts for coming back paid late go with the days held back that were due them. Where the box tells how
+        // many a look paid, the day's own comes first and each of the rest pays one held back; where only the reply
+        // tells, it names the gift once however many it pays.
+        const bool backToday = back && bonus && backDue;
+        if (look.giftsBack) {
+            const int late = *look.giftsBack - (backToday ? 1 : 0);
+            if (late > giftsOwed) wrong.push_back(fmt::format("{}: a gift for coming back", day));
+            giftsOwed -= std::min(late, giftsOwed);
+        } else if (back && giftsOwed > 0) {
             giftsOwed = 0;
-        else if (back && !(bonus && backDue))
+        } else if (back && !backToday) {
             wrong.push_back(fmt::format("{}: a gift for coming back", day));
+        }
         // Counted on days of its own, the days away may be one more than the right clock's: the gift may wait until
         // the days are believed.
         const bool backMayWait = (look.inSpell || look.told < doubtedUntil) && looked && day - *looked <= 15;
-        if (!back && backDue && (bonus || mayMiss)) {
+        if ((look.giftsBack ? !backToday : !back) && backDue && (bonus || mayMiss)) {
             if (backMayWait || mayMiss)
                 ++giftsOwed;
             else
@@ -1061,8 +1073,17 @@ std::vector<std::string> play(const FirstStart& history, PlayedOn on = PlayedOn:
             tallies.push_back({truly, host, scored, publishedOf[host]});
         }
     };
+    // The last gift for coming back each player was seen to hold, by its id, which only grows.
+    std::vector<std::int64_t> lastGiftBack(history.players, 0);
     const auto keep = [&](int player, const Json& reply, bool inSpell) {
-        looks[player].push_back({reply, truly, told, inSpell});
+        const Json paid = Database(saved.file)
+                              .row(
+                                  "SELECT COUNT(*) AS n, IFNULL(MAX(id), 0) AS last FROM gifts WHERE user = ? AND "
+                                  "message = ? AND id > ?",
+                                  {1001 + player, kGiftForComingBack, lastGiftBack[player]});
+        lastGiftBack[player] = std::max<std::int64_t>(lastGiftBack[player], paid.at("last"));
+        looks[player].push_back(
+            {.reply = reply, .truly = truly, .told = told, .inSpell = inSpell, .giftsBack = paid.at("n").get<int>()});
         tally();
         if (inSpell) firstDay = firstDay.value_or(dayIn(reply.at("request_dttm")));
     };
@@ -2374,6 +2395,62 @@ TEST(NewWorldAnchor, GeneratedSetRightsByHandThatOvershootStandWhereTheBootClock
                      : step.reads == Reads::Wrong ? ", wrong"
                                                   : ", short";
             shape += fmt::format(" after {} s", step.spell);
+        }
+        const std::vector<std::string> broke = play(history, generatedOn(number));
+        if (!broke.empty())
+            broken.push_back(fmt::format(
+                "history {} (first on {}, {}, {} players, a spell of {} s in {}, by hand{}): {}", number, history.first,
+                history.zone, history.players, spell, sessions, shape, fmt::join(broke, "; ")));
+    }
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << kHistories << " histories broke:\n"
+                                << fmt::format("{}", fmt::join(broken, "\n"));
+}
+
+/// Generated first starts on a wrong clock played over long spells, a day to five weeks in two or three stretches
+/// with reboots or restarts between, then set right by hand in steps minutes apart: one or two middle steps, each
+/// short of the right clock or past it, by an hour to months, then the right clock. Each is held to a right clock as
+/// above: what the spell gave keeps its lapse, each right day pays once, and nothing comes back for 14 days away.
+TEST(NewWorldAnchor, GeneratedSetRightsByHandInStepsAfterLongSpellsAreMovedOntoTheRightClock) {
+    const Time released = generatedRelease();
+    const char* zones[] = {"UTC",          "Europe/Berlin",  "America/New_York", "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham"};
+    constexpr int kHistories = 32;
+    std::mt19937 random(historiesSeed(1516));
+    const auto pick = [&](Time from, Time to) { return std::uniform_int_distribution<Time>(from, to)(random); };
+    // As evenly over the orders of size as over each.
+    const auto between = [&](Time from, Time to) {
+        return static_cast<Time>(
+            std::exp(std::uniform_real_distribution<double>(std::log(double(from)), std::log(double(to)))(random)));
+    };
+    std::vector<std::string> broken;
+    for (int number = 0; number < kHistories; ++number) {
+        FirstStart history;
+        history.seed = static_cast<unsigned>(number);
+        history.released = released;
+        history.zone = zones[pick(0, 5)];
+        history.players = static_cast<int>(pick(2, 3));
+        const Time wrong[] = {kDeadBattery, 946'684'800, 1'262'304'000, pick(kEarliestTrusted, released - 40 * kDay)};
+        history.first = wrong[pick(0, 3)];
+        const Time spell = pick(kDay, 35 * kDay);
+        const auto sessions = static_cast<std::size_t>(pick(2, 3));
+        history.sessions.assign(sessions, spell / static_cast<Time>(sessions));
+        history.looks.assign(sessions, {});
+        for (std::size_t session = 0; session < sessions; ++session) {
+            history.reboots.push_back(pick(0, 1) == 1);
+            std::vector<Time>& looks = history.looks[session];
+            for (Time i = 0, n = pick(0, 3); i < n; ++i) looks.push_back(pick(1, history.sessions[session] - 1));
+            std::ranges::sort(looks);
+        }
+        history.real = released + spell + kHour + pick(30 * kDay, 365 * kDay);
+        std::string shape;
+        for (Time i = 0, n = pick(1, 2); i < n; ++i) {
+            const Time off = between(kHour, 200 * kDay);
+            const bool past = pick(0, 1) == 1;
+            // Short, but never before the release's date, which no right clock reads.
+            const Time reading = past ? history.real + off : std::max(released + kMinute, history.real - off);
+            history.byHand.emplace_back(pick(20, 3 * kMinute), reading);
+            if (past) history.corrected = history.real;
+            shape += fmt::format(", {} {} s", past ? "past by" : "short by", std::abs(reading - history.real));
         }
         const std::vector<std::string> broke = play(history, generatedOn(number));
         if (!broke.empty())
